@@ -44,11 +44,9 @@ void startVideo() {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (asked != nullptr && *asked != '\0') return;
   const std::string driver = SDL_GetCurrentVideoDriver();
-  if (driver == "offscreen" || driver == "dummy") {
-    SDL_Quit();
+  if (driver == "offscreen" || driver == "dummy")
     fatalError("no display to open a window on (" + missingDisplay() +
                "); SDL_VIDEODRIVER=dummy runs headless");
-  }
 }
 
 constexpr int kStartCrystals = 8;

@@ -32,7 +32,8 @@ void buildSheetPath(const std::string& fileName, std::string& path) {
 
 }  // namespace
 
-Graphics::Graphics() : spriteSheets(), window(nullptr), renderer(nullptr) {
+Graphics::Graphics()
+    : spriteSheets(), window(nullptr), renderer(nullptr), teardown([this] { release(); }) {
   window = SDL_CreateWindow("Vantorel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                             tileToPixel(kScreenWidth * 2),
                             tileToPixel(kScreenHeight * 2), SDL_WINDOW_RESIZABLE);
@@ -42,21 +43,23 @@ Graphics::Graphics() : spriteSheets(), window(nullptr), renderer(nullptr) {
   // Virtual machines and the headless driver have no accelerated renderer; the
   // software one draws the same picture.
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    const std::string error = SDL_GetError();
-    SDL_DestroyWindow(window);
-    fatalError("could not create a renderer: " + error);
-  }
+  if (renderer == nullptr)
+    fatalError(std::string("could not create a renderer: ") + SDL_GetError());
   SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "nearest");
   SDL_RenderSetLogicalSize(renderer, tileToPixel(kScreenWidth),
                            tileToPixel(kScreenHeight));
   SDL_ShowCursor(0);
 }
 
-Graphics::~Graphics() {
+Graphics::~Graphics() { release(); }
+
+void Graphics::release() {
   for (auto& entry : spriteSheets) SDL_DestroyTexture(entry.second);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  spriteSheets.clear();
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  if (window != nullptr) SDL_DestroyWindow(window);
+  window = nullptr;
 }
 
 std::string Graphics::sheetPath(const std::string& fileName) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
+
 // One copy to the renderer, as noted while recording.
 struct BlitRecord {
   SDL_Texture* texture;
@@ -39,7 +41,12 @@ class Graphics {
   std::vector<BlitRecord>* recording = nullptr;
 
  private:
+  // Frees the textures, the renderer and the window, those that exist; once.
+  void release();
+
   // Number glyphs are built anew every frame; one reused path string finds their
   // cached sheet without touching the heap.
   std::string pathBuffer;
+  // Last, so it is set before the window opens and stays until the destructor has run.
+  FatalTeardown teardown;
 };

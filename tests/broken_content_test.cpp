@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "game.h"
 #include "sheet_names.h"
 #include "test_support.h"
+#include "x_server.h"
 
 namespace {
 
@@ -132,4 +136,60 @@ TEST(BrokenContent, ATinyBackdropIsStretchedLikeAnyOther) {
   const ChildResult result = startGameIn(tree.runFolder());
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
+}
+
+// The shipped binary on each way it fails at start-up: it lets go of the window, the
+// renderer and SDL before it exits, so the sanitizer build finds no leak (leak checking
+// is on here, on the dummy driver) and memcheck no invalid access, and the one line is
+// all that standard error holds.
+TEST(BrokenContent, TheGameBinaryEndsCleanlyOnEveryFatalPath) {
+  ContentTree missing;
+  missing.breakSheet("Panels", MISSING);
+  ContentTree broken;
+  broken.breakSheet("Rockset", TRUNCATED_PIXELS);
+  char runtime[] = "/tmp/vantorel-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  struct Case {
+    const char* why;
+    fs::path folder;
+    std::map<std::string, std::string> environment;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {"missing sheet", missing.runFolder(), {{"SDL_VIDEODRIVER", "dummy"}},
+       "Vantorel: cannot load sprite sheet ../content/sprites/umbercrag/Panels.pbm: the file "
+       "does not exist\n"},
+      {"broken sheet", broken.runFolder(), {{"SDL_VIDEODRIVER", "dummy"}},
+       "Vantorel: cannot load sprite sheet ../content/sprites/umbercrag/Rockset.pbm: the BMP "
+       "data is truncated\n"},
+      {"no display", missing.runFolder(), {{"XDG_RUNTIME_DIR", runtime}},
+       "Vantorel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+       "SDL_VIDEODRIVER=dummy runs headless\n"},
+  };
+  std::vector<std::vector<std::string>> wrappers{{}};
+#ifdef VANTOREL_VALGRIND
+  wrappers.push_back({VANTOREL_VALGRIND, "--quiet", "--error-exitcode=99",
+                      "--leak-check=full", "--errors-for-leak-kinds=definite",
+                      "--show-leak-kinds=definite", "--track-fds=no",
+                      "--suppressions=" VANTOREL_SOURCE_DIR "/tests/memcheck.supp"});
+#endif
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& wrapper : wrappers) {
+      const std::string label = std::string(c.why) + (wrapper.empty() ? "" : ", under memcheck");
+      std::vector<std::string> environment = environmentWith(c.environment);
+      // Leaks matter here: the dummy driver loads no library that keeps its own.
+      for (std::string& variable : environment)
+        if (variable.rfind("ASAN_OPTIONS=", 0) == 0) variable += ":detect_leaks=1";
+      std::vector<std::string> arguments{"env", "-C", c.folder.string()};
+      arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
+      arguments.push_back(VANTOREL_GAME_BINARY);
+      Process game(arguments, environment);
+      const Exit exit = timeExit(game, std::chrono::milliseconds(120000));
+      ASSERT_TRUE(exit.status) << label << ": still running after two minutes";
+      EXPECT_TRUE(WIFEXITED(*exit.status) && WEXITSTATUS(*exit.status) == 1)
+          << label << ": " << describe(exit.status) << "\n" << game.err();
+      EXPECT_EQ(game.err(), c.line) << label;
+    }
+  }
+  rmdir(runtime);
 }

@@ -41,6 +41,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS. The
+# limits are far beyond what an idle machine needs, so only a real hang fails.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
 failures=0
 pass() { echo "ok   $*"; }
 fail() {
@@ -153,7 +164,7 @@ wineserver -w
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+wait_for 60 test -s "$work/display" || true
 display=:$(cat "$work/display")
 
 # Lines of the game's output as the desktop writes them: Windows ends lines with CR LF.
@@ -196,7 +207,8 @@ differing_regions() {
 game_pid=$!
 window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Vantorel$' \
   2> /dev/null | head -1 || true)
-for _ in $(seq 200); do [ "$(lines "$work/game.out" | wc -l)" -ge 8 ] && break; sleep 0.1; done
+has_lines() { [ "$(lines "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }
+wait_for 60 has_lines "$work/game.out" 8 || true
 reference_lines=$(grep '^Loading sprite: ' "$work/reference.log" || true)
 if [ -z "$window" ]; then
   fail "opening Vantorel.exe: no window titled Vantorel" "$(head -5 "$work/game.err")"
@@ -215,7 +227,8 @@ else
   # The first frames come within a few of the eighth line; the walls and the HUD do not
   # change while nobody plays, so the first picture that shows them counts.
   count=unread
-  for _ in $(seq 20); do
+  deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     DISPLAY=$display import -window "$window" "$work/window.png" 2> /dev/null || continue
     count=$(differing_pixels "$work/window.png")
     [ "$count" = 0 ] && break
@@ -233,7 +246,8 @@ else
   DISPLAY=$display xdotool key Escape
 fi
 status=timeout
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if ! kill -0 "$game_pid" 2> /dev/null; then
     status=0
     wait "$game_pid" || status=$?
@@ -248,17 +262,30 @@ else
   fail "after Escape: status $status" "$(head -5 "$work/game.err")"
 fi
 
-# From anywhere but its own folder the game cannot find its sheets, and says so.
+# From anywhere but its own folder the game cannot find its sheets, and says so. Its
+# fatal-error path once exited with the window and renderer alive, and wine's heap broke
+# in one run of a few; so it runs many times here, each a few seconds.
 mkdir -p "$work/elsewhere"
-status=0
-(cd "$work/elsewhere" && DISPLAY=$display timeout 60 wine "$folder/game/vantorel.exe") \
-  > "$work/elsewhere.out" 2> "$work/elsewhere.err" || status=$?
 want="Vantorel: cannot load sprite sheet ../content/sprites/umbercrag/Panels.pbm:"
 want+=" the file does not exist"
-if [ "$status" = 1 ] && [ "$(lines "$work/elsewhere.err")" = "$want" ]; then
-  pass "game\\vantorel.exe started from another folder ends with status 1 and one line"
+runs=40
+clean=0
+first_bad=
+for run in $(seq "$runs"); do
+  status=0
+  (cd "$work/elsewhere" && DISPLAY=$display timeout 60 wine "$folder/game/vantorel.exe") \
+    > "$work/elsewhere.out" 2> "$work/elsewhere.err" || status=$?
+  if [ "$status" = 1 ] && [ "$(lines "$work/elsewhere.err")" = "$want" ]; then
+    clean=$((clean + 1))
+  elif [ -z "$first_bad" ]; then
+    first_bad="run $run: status $status: $(head -5 "$work/elsewhere.err")"
+  fi
+done
+if [ "$clean" = "$runs" ]; then
+  pass "game\\vantorel.exe started from another folder ends with status 1 and one line" \
+    "($runs runs of $runs)"
 else
-  fail "game\\vantorel.exe from another folder: status $status" "$(head -5 "$work/elsewhere.err")"
+  fail "game\\vantorel.exe from another folder: $clean clean runs of $runs" "$first_bad"
 fi
 
 # -- Stop signals in a console ------------------------------------------------------------
@@ -297,13 +324,9 @@ descendant() {
   /dev/null) > /dev/null 2>&1 < /dev/null &
 runner=$!
 probe_pid=
-for _ in $(seq 300); do
-  if [ "$(lines "$work/probe.out" 2> /dev/null | wc -l)" -ge 8 ]; then
-    probe_pid=$(descendant "$runner" ./vantorel_stop_signals_probe.exe)
-    break
-  fi
-  sleep 0.1
-done
+if wait_for 60 has_lines "$work/probe.out" 8; then
+  probe_pid=$(descendant "$runner" ./vantorel_stop_signals_probe.exe)
+fi
 if [ -n "$probe_pid" ]; then
   start=$(date +%s%N)
   kill -INT $probe_pid
