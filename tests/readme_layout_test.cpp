@@ -17,8 +17,8 @@ namespace {
 const char kHeading[] = "## Layout";
 
 // Every path the layout table names, relative to the repository. A row's first cell is a
-// folder; a bare file name elsewhere in the row lies in that folder. A code span that is
-// neither a path nor a file name (a library's name) is not a path.
+// folder; a bare file name elsewhere in the row lies in that folder. A code span with a space
+// is a command, and one with neither a slash nor an extension is a name (a library's).
 std::vector<std::string> layoutPaths(std::istream& readme) {
   const std::regex span("`([^`]+)`");
   const std::regex file_name(R"([A-Za-z0-9_.-]+\.[A-Za-z0-9]+)");
@@ -33,6 +33,8 @@ std::vector<std::string> layoutPaths(std::istream& readme) {
       if (folder.empty()) {
         folder = name;
         paths.push_back(name);
+      } else if (name.find(' ') != std::string::npos) {
+        continue;
       } else if (name.find('/') != std::string::npos) {
         paths.push_back(name);
       } else if (std::regex_match(name, file_name)) {
@@ -64,7 +66,7 @@ TEST(ReadmeLayout, ReadsFoldersAndTheFilesNamedInTheirRows) {
   std::istringstream readme(
       "# Game\n## Layout\n\n| Path | What |\n|---|---|\n"
       "| `src/` | the game in `vantorel_core`; `main.cpp` and `content/art/` |\n"
-      "| `tools/` | `setup.sh`, and `x.y` |\n"
+      "| `tools/` | `setup.sh`, `x.y`, and `./play --web` |\n"
       "\n## Licence\n| `LICENSE` | not the layout |\n");
   EXPECT_EQ(layoutPaths(readme), (std::vector<std::string>{"src/", "src/main.cpp", "content/art/",
                                                           "tools/", "tools/setup.sh",
