@@ -46,3 +46,10 @@ ensure_browser_tools() {
   command -v npm > /dev/null || ensure_packages npm
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
+
+# remark and its link checker for the documents' check, exactly as tests/docs/package-lock.json
+# pins them.
+ensure_docs_tools() {
+  command -v npm > /dev/null || ensure_packages npm
+  (cd tests/docs && npm ci --no-audit --no-fund --loglevel=error)
+}
