@@ -97,9 +97,12 @@ TEST(ReplayOnAnXServer, AnEndedOrKilledRecordingReplaysToWhereItStopped) {
     x.client({"xdotool", "windowfocus", "--sync", window}, milliseconds(5000));
     x.client({"xdotool", "keydown", "Left", "sleep", "0.3", "keyup", "Left", "key", "x"},
              milliseconds(5000));
-    // A second of frames, flushed as they go.
+    // Frames are flushed as they go: the file grows while the game runs, however slowly
+    // a busy machine lets it start.
     const long header = fileSize(file.path);
-    std::this_thread::sleep_for(milliseconds(1000));
+    const SteadyClock::time_point deadline = SteadyClock::now() + milliseconds(20000);
+    while (fileSize(file.path) <= header + 500 && SteadyClock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(10));
     EXPECT_GT(fileSize(file.path), header + 500) << c.how << ": nothing written while it ran";
     if (c.signal == 0)
       x.client({"xdotool", "key", "Escape"}, milliseconds(5000));
@@ -117,7 +120,7 @@ TEST(ReplayOnAnXServer, AnEndedOrKilledRecordingReplaysToWhereItStopped) {
     const ReplayResult result = verify(file.path);
     EXPECT_EQ(result.status, 0) << c.how << ": " << result.line;
     EXPECT_NE(result.line.find(c.line), std::string::npos) << c.how << ": " << result.line;
-    std::printf("%s after a second: %s\n", c.how, result.line.c_str());
+    std::printf("%s after its frames were written: %s\n", c.how, result.line.c_str());
   }
 }
 
