@@ -3,10 +3,10 @@
 // may include only from its own layer or the layers below.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,17 +57,38 @@ std::vector<Layer> readLayers(std::istream& guide) {
   return layers;
 }
 
+// The project header a line includes, as "name" for #include "name.h"; empty if none.
+std::string includedHeader(const std::string& line) {
+  const char* const blank = " \t";
+  size_t at = line.find_first_not_of(blank);
+  if (at == std::string::npos || line[at] != '#') return "";
+  at = line.find_first_not_of(blank, at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+  at = line.find_first_not_of(blank, at + 7);
+  if (at == std::string::npos || line[at] != '"') return "";
+  const size_t close = line.find('"', at + 1);
+  if (close == std::string::npos) return "";
+  const std::string quoted = line.substr(at + 1, close - at - 1);
+  if (quoted.size() < 3 || quoted.compare(quoted.size() - 2, 2, ".h") != 0) return "";
+  const std::string name = quoted.substr(0, quoted.size() - 2);
+  for (const char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (!std::islower(u) && !std::isdigit(u) && c != '_') return "";
+  }
+  return name;
+}
+
 std::vector<Source> readSources(const fs::path& folder) {
-  const std::regex include(R"(^\s*#\s*include\s+"([a-z0-9_]+)\.h")");
   std::vector<Source> sources;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".h" && extension != ".cpp") continue;
     Source source{entry.path().stem().string(), "src/" + entry.path().filename().string(), {}};
     std::ifstream file(entry.path());
-    std::smatch match;
-    for (std::string line; std::getline(file, line);)
-      if (std::regex_search(line, match, include)) source.includes.push_back(match[1]);
+    for (std::string line; std::getline(file, line);) {
+      const std::string header = includedHeader(line);
+      if (!header.empty()) source.includes.push_back(header);
+    }
     sources.push_back(source);
   }
   return sources;

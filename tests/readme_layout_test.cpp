@@ -3,9 +3,9 @@
 // code spans are not links, so they are checked here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,17 +19,40 @@ const char kHeading[] = "## Layout";
 // Every path the layout table names, relative to the repository. A row's first cell is a
 // folder; a bare file name elsewhere in the row lies in that folder. A code span with a space
 // is a command, and one with neither a slash nor an extension is a name (a library's).
+// A file's name: letters, digits, '_', '.' and '-', with an extension of letters and digits.
+bool isFileName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const bool allowed = i > dot ? std::isalnum(c) != 0
+                                 : std::isalnum(c) != 0 || c == '_' || c == '.' || c == '-';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+// The text of each code span in a line: what lies between a pair of backticks.
+std::vector<std::string> codeSpans(const std::string& line) {
+  std::vector<std::string> spans;
+  size_t open = line.find('`');
+  while (open != std::string::npos) {
+    const size_t close = line.find('`', open + 1);
+    if (close == std::string::npos) break;
+    if (close > open + 1) spans.push_back(line.substr(open + 1, close - open - 1));
+    open = line.find('`', close + 1);
+  }
+  return spans;
+}
+
 std::vector<std::string> layoutPaths(std::istream& readme) {
-  const std::regex span("`([^`]+)`");
-  const std::regex file_name(R"([A-Za-z0-9_.-]+\.[A-Za-z0-9]+)");
   std::vector<std::string> paths;
   std::string line;
   while (std::getline(readme, line) && line != kHeading) {}
   while (std::getline(readme, line) && line.rfind("## ", 0) != 0) {
     if (line.rfind("| `", 0) != 0) continue;
     std::string folder;
-    for (std::sregex_iterator it(line.begin(), line.end(), span), end; it != end; ++it) {
-      const std::string name = (*it)[1];
+    for (const std::string& name : codeSpans(line)) {
       if (folder.empty()) {
         folder = name;
         paths.push_back(name);
@@ -37,7 +60,7 @@ std::vector<std::string> layoutPaths(std::istream& readme) {
         continue;
       } else if (name.find('/') != std::string::npos) {
         paths.push_back(name);
-      } else if (std::regex_match(name, file_name)) {
+      } else if (isFileName(name)) {
         paths.push_back(folder + name);
       }
     }
