@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+
+#include "stop_signals.h"
 
 namespace {
 
@@ -325,6 +328,13 @@ RecordingReader::Next RecordingReader::next(RecordedFrame& frame) {
     if (!cursor.varint(signal, "the end record's stop signal")) {
       error = "cut short in its end record: " + cursor.reason;
       return cursor.failure;
+    }
+    // What a loop ends by: Escape (0) or one of the signals it stops for, never another.
+    if (signal != 0 && (signal > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+                        !isStopSignal(static_cast<int>(signal)))) {
+      error = "damaged in its end record: it names signal " + std::to_string(signal) +
+              ", which does not stop the game";
+      return DAMAGED;
     }
     if (cursor.left() != 0) {
       error = std::to_string(cursor.left()) + " bytes follow its end record";

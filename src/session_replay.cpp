@@ -96,26 +96,51 @@ void pushKeys(const std::vector<RecordedKey>& keys, KeyGate& gate) {
   gate.pushing = false;
 }
 
-// Where the world first parted from the recording, and what its checkpoint says.
+// Where the world first parted from the recording, and what its checkpoint says. The
+// digests name the part; the detail is always a field of that part, since a forged or
+// unlucky file can have the digests point at one part and the checkpoint at another.
 struct Difference {
   int frame = -1;
   int part = 0;
-  std::string detail;
   int checkpointFrame = -1;
+  // At the checkpoint: the first difference in the part named, and, when there is none,
+  // the first in any other.
+  CheckpointDifference inPart;
+  CheckpointDifference elsewhere;
 
   std::string line() const {
     std::string text = "differs at frame " + std::to_string(frame) + ", in " +
                        worldPartName(part);
     if (checkpointFrame < 0) return text + " (no checkpoint follows to say how)";
-    if (detail.empty())
-      return text + " (the checkpoint of frame " + std::to_string(checkpointFrame) +
-             " shows none of it)";
-    text += ": " + detail;
-    if (checkpointFrame != frame)
-      text += " (at the checkpoint of frame " + std::to_string(checkpointFrame) + ")";
+    const std::string checkpoint = "the checkpoint of frame " + std::to_string(checkpointFrame);
+    if (inPart.part < 0) {
+      text += " (" + checkpoint + " shows none of it";
+      if (elsewhere.part >= 0)
+        text += std::string(", but a difference in ") + worldPartName(elsewhere.part) + ": " +
+                elsewhere.detail;
+      return text + ")";
+    }
+    text += ": " + inPart.detail;
+    if (checkpointFrame != frame) text += " (at " + checkpoint + ")";
     return text;
   }
 };
+
+// Everything a frame walks that a file can make more of: the particles, the pickups and
+// the damage numbers.
+std::size_t worldObjects(const Game& game) {
+  return game.frontParticleSystem.particles.size() +
+         game.entityParticleSystem.particles.size() + game.pickups.pickups.size() +
+         game.damageTexts.damageTexts.size();
+}
+
+// What one frame may cost: at most this many of them. Particles age only as the clock
+// moves, so frames whose clock stands still, each with a shot that bursts in a wall, heap
+// up two a frame, and every later frame walks them all: without a bound a 256 KiB file
+// takes minutes. A real loop passes 16 ms or more a frame, and what it makes is gone within
+// 600 ms: it holds a few dozen (the recorded corpus 13 at most). Bounded, a frame costs
+// at most so much, and a replay takes time in proportion to its file.
+constexpr std::size_t kMostWorldObjects = 1024;
 
 const SDL_Rect kNowhere = {0, 0, 0, 0};
 
@@ -153,6 +178,12 @@ class Replay {
       SDL_RenderSetClipRect(loop.graphics.renderer, options.pictures ? nullptr : &kNowhere);
       const bool more = loop.runFrame();
       if (!clock.allRead()) return misread("frame " + std::to_string(frame));
+      const std::size_t objects = worldObjects(game);
+      if (objects > kMostWorldObjects)
+        return failed("refused at frame " + std::to_string(frame) + ": the world holds " +
+                      std::to_string(objects) + " particles, pickups and numbers; a game holds a "
+                      "few dozen, and a replay allows at most " +
+                      std::to_string(kMostWorldObjects));
       compare(game, recorded, frame);
       if (difference.frame >= 0 && difference.checkpointFrame >= 0)
         return failed(difference.line());
@@ -177,14 +208,16 @@ class Replay {
       }
     }
     if (!recorded.hasCheckpoint) return;
-    const CheckpointDifference found = firstDifference(recorded.checkpoint, checkpointWorld(game));
+    const WorldCheckpoint replayed = checkpointWorld(game);
+    const CheckpointDifference found = firstDifference(recorded.checkpoint, replayed);
     // Should two digests ever agree by chance, the checkpoint still tells.
     if (difference.frame < 0 && found.part >= 0) {
       difference.frame = frame;
       difference.part = found.part;
     }
     if (difference.frame >= 0) {
-      difference.detail = found.detail;
+      difference.inPart = firstDifference(recorded.checkpoint, replayed, difference.part);
+      difference.elsewhere = found;
       difference.checkpointFrame = frame;
     }
   }

@@ -16,6 +16,9 @@ void catchStopSignals();
 // The signal that asked the game to stop, or 0.
 int stopSignal();
 
+// Whether the game stops for this signal: what an end record may name besides Escape.
+bool isStopSignal(int signal_number);
+
 // A stopping signal's name for people: "SIGTERM".
 std::string stopSignalName(int signal_number);
 

@@ -32,6 +32,13 @@ void catchStopSignals() {
 
 int stopSignal() { return stop_signal; }
 
+bool isStopSignal(int signal_number) {
+  for (const int stop : kStopSignals) {
+    if (signal_number == stop) return true;
+  }
+  return false;
+}
+
 std::string stopSignalName(int signal_number) {
   switch (signal_number) {
     case SIGINT: return "SIGINT";

@@ -66,6 +66,10 @@ void catchStopSignals() {
 
 int stopSignal() { return stop_signal.load(); }
 
+bool isStopSignal(int signal_number) {
+  return signal_number == SIGINT || signal_number == SIGTERM || signal_number == kClosedConsole;
+}
+
 std::string stopSignalName(int signal_number) {
   switch (signal_number) {
     case SIGINT: return "SIGINT";

@@ -169,18 +169,24 @@ std::vector<WorldCheckpoint::ParticleState> particleStates(const ParticleSystem&
   return states;
 }
 
-// Compares bit for bit and keeps the first difference, with the part it lies in.
+// Compares bit for bit and keeps the first difference, with the part it lies in; the
+// fields of parts other than the one looked at, if one is, do not count.
 class Comparison {
  public:
+  explicit Comparison(int lookedAt) : lookedAt(lookedAt) {}
+
   template <typename Value>
   void field(const std::string& name, Value recorded, Value replayed) {
-    if (found.part >= 0 || std::memcmp(&recorded, &replayed, sizeof recorded) == 0) return;
+    if (found.part >= 0 || (lookedAt != kAnyWorldPart && part != lookedAt) ||
+        std::memcmp(&recorded, &replayed, sizeof recorded) == 0)
+      return;
     std::ostringstream line;
     line.precision(9);
     line << name << " is " << replayed << ", recorded " << recorded;
     found = {part, line.str()};
   }
 
+  const int lookedAt;
   int part = PLAYER_PART;
   CheckpointDifference found;
 };
@@ -253,8 +259,8 @@ WorldCheckpoint checkpointWorld(const Game& game) {
 }
 
 CheckpointDifference firstDifference(const WorldCheckpoint& recorded,
-                                     const WorldCheckpoint& replayed) {
-  Comparison comparison;
+                                     const WorldCheckpoint& replayed, int part) {
+  Comparison comparison(part);
   comparison.field("player x", recorded.playerX, replayed.playerX);
   comparison.field("player y", recorded.playerY, replayed.playerY);
   comparison.field("player x velocity", recorded.playerVelocityX, replayed.playerVelocityX);

@@ -62,6 +62,10 @@ struct CheckpointDifference {
   std::string detail;  // "player x is 320.5, recorded 318.25"
 };
 
-// The first field, in the order above, where replayed differs from recorded.
+constexpr int kAnyWorldPart = -1;
+
+// The first field, in the order above, where replayed differs from recorded; with a part
+// given, the first among that part's fields alone.
 CheckpointDifference firstDifference(const WorldCheckpoint& recorded,
-                                     const WorldCheckpoint& replayed);
+                                     const WorldCheckpoint& replayed,
+                                     int part = kAnyWorldPart);
