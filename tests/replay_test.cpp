@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game.h"
+#include "pile_up_recording.h"
 #include "recording_format.h"
 #include "scripted_recording.h"
 #include "session_replay.h"
@@ -144,6 +145,61 @@ TEST(Replay, AChangedKeyClockReadingOrSeedFailsAtTheFirstFrameItAffects) {
   }
 }
 
+// A file's digests and checkpoints can be forged apart from each other: the line names
+// the part the digests point at and describes only a field of that part.
+TEST(Replay, ForgedDigestsAndCheckpointsNameOnePartAndDescribeThatPart) {
+  TempFile original("vantorel-replay");
+  recorded(original, 70);
+  // The line after the file's name: start, then a replayed value, then end; or, with no
+  // end, start alone.
+  struct Case {
+    const char* what;
+    void (*change)(Recording&);
+    std::string start;
+    std::string end;
+  };
+  const std::vector<Case> cases = {
+      {"the player's digest",
+       [](Recording& r) { r.frames[5].digest[PLAYER_PART] ^= 1; },
+       ": differs at frame 5, in the player (the checkpoint of frame 60 shows none of it)", ""},
+      {"the player's digest and the bat in the checkpoint",
+       [](Recording& r) {
+         r.frames[5].digest[PLAYER_PART] ^= 1;
+         r.frames[60].checkpoint.batY = 1234.5f;
+       },
+       ": differs at frame 5, in the player (the checkpoint of frame 60 shows none of it, but "
+       "a difference in the bat: bat y is ",
+       ", recorded 1234.5)"},
+      {"the player's digest and the player in the checkpoint",
+       [](Recording& r) {
+         r.frames[5].digest[PLAYER_PART] ^= 1;
+         r.frames[60].checkpoint.batY = 1234.5f;
+         r.frames[60].checkpoint.gunLevel = 7;
+       },
+       ": differs at frame 5, in the player: gun level is 1, recorded 7 (at the checkpoint of "
+       "frame 60)",
+       ""},
+      {"the bat in the checkpoint", [](Recording& r) { r.frames[60].checkpoint.batY = 1234.5f; },
+       ": differs at frame 60, in the bat: bat y is ", ", recorded 1234.5"},
+  };
+  for (const Case& c : cases) {
+    Recording recording = load(original.path);
+    c.change(recording);
+    TempFile forged("vantorel-forged");
+    save(forged.path, recording);
+    const ReplayResult result = verify(forged.path);
+    EXPECT_EQ(result.status, 1) << c.what;
+    if (c.end.empty()) {
+      EXPECT_EQ(result.line, forged.path + c.start) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(startsWith(result.line, forged.path + c.start)) << c.what << ": " << result.line;
+    EXPECT_TRUE(result.line.size() > c.end.size() &&
+                result.line.compare(result.line.size() - c.end.size(), c.end.size(), c.end) == 0)
+        << c.what << ": " << result.line;
+  }
+}
+
 TEST(Replay, ALoopThatReadsItsClockOtherwiseIsNamed) {
   TempFile file("vantorel-replay");
   recorded(file, 10);
@@ -157,6 +213,8 @@ TEST(Replay, ALoopThatReadsItsClockOtherwiseIsNamed) {
 TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
   TempFile whole_file("vantorel-whole");
   const std::string whole = recorded(whole_file, 5);
+  // Up to the end record's stop signal, which is Escape's 0 in the last byte.
+  const std::string ended = whole.substr(0, whole.size() - 1);
   const std::string header = headerBytes();
   std::mt19937 random(23);
   std::string noise;
@@ -201,6 +259,17 @@ TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
                                               "begins no record; no frame to replay"},
       {"bytes after the end", whole + "x", "1 bytes follow its end record; frames 0 to 4 "
                                            "replay and every checkpoint matches"},
+      // The end record names Escape (0) or a signal the game stops for; -1 as the writer
+      // writes it, one that no handler catches, and one past the largest int.
+      {"an end record naming signal -1", ended + "\xff\xff\xff\xff\x0f",
+       "damaged in its end record: it names signal 4294967295, which does not stop the game; "
+       "frames 0 to 4 replay and every checkpoint matches"},
+      {"an end record naming SIGKILL", ended + "\x09",
+       "damaged in its end record: it names signal 9, which does not stop the game; frames 0 "
+       "to 4 replay and every checkpoint matches"},
+      {"an end record naming 2^31", ended + "\x80\x80\x80\x80\x08",
+       "damaged in its end record: it names signal 2147483648, which does not stop the game; "
+       "frames 0 to 4 replay and every checkpoint matches"},
   };
   for (const Case& c : cases) {
     TempFile file("vantorel-broken");
@@ -248,6 +317,39 @@ TEST(Replay, ARecordingCutAtEveryLengthReplaysItsWholeFrames) {
   }
   // Every whole frame was a place to stop; the end record is the last byte.
   EXPECT_EQ(last_frame, 4);
+}
+
+// 256 KiB of frames whose clock stands still, each with a shot bursting in the wall, once
+// cost minutes, every frame walking every particle heaped up before it. Verify and play
+// now stop where the world passes what a frame may cost, a few hundred frames in, however
+// long the file: the time is bounded by the file's size.
+TEST(Replay, AWorldHeapedUpByAStillClockIsRefusedWhereItPassesTheBudget) {
+  TempFile file("vantorel-pile-up");
+  const int frames = writePileUpRecording(file.path, 256 * 1024);
+  ASSERT_GT(frames, 20000);
+  for (const bool paced : {false, true}) {
+    ReplayOptions options;
+    options.paced = paced;
+    int last_frame = -1;
+    std::size_t most_particles = 0;
+    options.afterFrame = [&](int frame, const Game& game, Graphics&) {
+      last_frame = frame;
+      most_particles = std::max(most_particles, game.frontParticleSystem.particles.size());
+    };
+    const ReplayResult result = replaySession(file.path, options);
+    const std::string refused = file.path + ": refused at frame " +
+                                std::to_string(last_frame + 1) + ": the world holds ";
+    const std::string shown = paced ? "play" : "verify";
+    EXPECT_EQ(result.status, 1) << shown;
+    EXPECT_TRUE(startsWith(result.line, refused)) << shown << ": " << result.line;
+    EXPECT_NE(result.line.find(" particles, pickups and numbers; a game holds a few dozen, and a "
+                               "replay allows at most 1024"),
+              std::string::npos)
+        << shown << ": " << result.line;
+    // The walk to the wall, then two particles a still frame up to the budget.
+    EXPECT_LT(last_frame, 150 + 1024 / 2) << shown;
+    EXPECT_GT(most_particles, 1000u) << shown;
+  }
 }
 
 TEST(Replay, WrongArgumentsGetTheUsageAndStatusTwo) {
