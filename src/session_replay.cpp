@@ -138,9 +138,9 @@ std::size_t worldObjects(const Game& game) {
 // moves, so frames whose clock stands still, each with a shot that bursts in a wall, heap
 // up two a frame, and every later frame walks them all: without a bound a 256 KiB file
 // takes minutes. A real loop passes 16 ms or more a frame, and what it makes is gone within
-// 600 ms: it holds a few dozen (the recorded corpus 13 at most). Bounded, a frame costs
-// at most so much, and a replay takes time in proportion to its file.
-constexpr std::size_t kMostWorldObjects = 1024;
+// 600 ms: firing in every frame at a wall it holds 36, the recorded corpus 13 at most.
+// Bounded, a frame costs at most so much, and a replay takes time in proportion to its file.
+constexpr std::size_t kMostWorldObjects = 256;
 
 const SDL_Rect kNowhere = {0, 0, 0, 0};
 

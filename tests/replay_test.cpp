@@ -343,12 +343,12 @@ TEST(Replay, AWorldHeapedUpByAStillClockIsRefusedWhereItPassesTheBudget) {
     EXPECT_EQ(result.status, 1) << shown;
     EXPECT_TRUE(startsWith(result.line, refused)) << shown << ": " << result.line;
     EXPECT_NE(result.line.find(" particles, pickups and numbers; a game holds a few dozen, and a "
-                               "replay allows at most 1024"),
+                               "replay allows at most 256"),
               std::string::npos)
         << shown << ": " << result.line;
     // The walk to the wall, then two particles a still frame up to the budget.
-    EXPECT_LT(last_frame, 150 + 1024 / 2) << shown;
-    EXPECT_GT(most_particles, 1000u) << shown;
+    EXPECT_LT(last_frame, 150 + 256 / 2) << shown;
+    EXPECT_GT(most_particles, 240u) << shown;
   }
 }
 

@@ -38,6 +38,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev 
 # window, ImageMagick to read the window's pixels, and icoutils' wrestool.
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool imagemagick icoutils unzip)
 
+# libFuzzer comes with clang's runtime libraries.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 # Chromium and the browser tests' npm packages, exactly as tests/web/package-lock.json
 # pins them; Xvfb and xdotool for the test that presses Escape through X.
 ensure_browser_tools() {
