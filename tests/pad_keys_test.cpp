@@ -25,8 +25,8 @@ namespace {
 class VirtualPad {
  public:
   VirtualPad() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     joystick = SDL_JoystickOpen(index);
     EXPECT_NE(joystick, nullptr) << SDL_GetError();
   }
@@ -42,7 +42,8 @@ class VirtualPad {
     SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
   }
   void tilt(SDL_GameControllerAxis axis, double fraction) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(fraction * SDL_JOYSTICK_AXIS_MAX));
+    SDL_JoystickSetVirtualAxis(joystick, axis,
+                               static_cast<Sint16>(fraction * SDL_JOYSTICK_AXIS_MAX));
   }
 
   void unplug() {
@@ -170,13 +171,13 @@ TEST(PadKeys, TheStickPressesPastHalfWayAndLetsGoUnderAThird) {
     Events heard;
   };
   const std::vector<Step> steps = {
-      {0.45, 0.0, {}},                           // short of half way: nothing
-      {0.55, 0.0, {"down Right"}},               // past it
-      {0.40, 0.0, {}},                           // back under half, over a third: held still
-      {0.30, 0.0, {"up Right"}},                 // under a third
+      {0.45, 0.0, {}},                         // short of half way: nothing
+      {0.55, 0.0, {"down Right"}},             // past it
+      {0.40, 0.0, {}},                         // back under half, over a third: held still
+      {0.30, 0.0, {"up Right"}},               // under a third
       {-0.60, 0.0, {"down Left"}},
-      {0.60, 0.0, {"up Left", "down Right"}},    // straight across
-      {0.71, 0.71, {"down Down"}},               // a diagonal: two arrows
+      {0.60, 0.0, {"up Left", "down Right"}},  // straight across
+      {0.71, 0.71, {"down Down"}},             // a diagonal: two arrows
       {0.71, -0.71, {"up Down", "down Up"}},
       {0.0, -0.35, {"up Right"}},
       {0.0, 0.0, {"up Up"}},
