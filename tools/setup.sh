@@ -38,7 +38,8 @@ WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 # icotool to gather the icon's sizes into one .ico, and zip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev icoutils zip)
 # Running and checking it: wine on an Xvfb of the test's own, with openbox for fullscreen,
-# xdotool to find and key its window, ImageMagick to read the window's pixels, and icoutils' wrestool.
+# xdotool to find and key its window, ImageMagick to read the window's pixels, and
+# icoutils' wrestool.
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool openbox imagemagick icoutils unzip)
 
 # Chromium and the browser tests' npm packages, exactly as tests/web/package-lock.json
