@@ -227,6 +227,10 @@ struct PadKeys::State {
 };
 
 PadKeys::PadKeys() : state(std::make_unique<State>()) {
+  // Face buttons by their place, as the page's standard mapping has them, so that the
+  // bottom one jumps on a Nintendo pad too, whatever its label; the player's own setting
+  // of the hint in the environment still wins.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   // Without pads (no joystick support) the fullscreen keys still work.
   state->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (state->controllersStarted) state->openAndClose();

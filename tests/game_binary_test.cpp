@@ -158,7 +158,7 @@ bool wholeScale(const RgbImage& image, const SDL_Rect& area, int scale) {
   return true;
 }
 
-std::string describe(const SDL_Rect& rect) {
+std::string describeRect(const SDL_Rect& rect) {
   return std::to_string(rect.w) + "x" + std::to_string(rect.h) + " at " + std::to_string(rect.x) +
          "," + std::to_string(rect.y);
 }
@@ -171,13 +171,15 @@ struct DesktopWithWindowManager {
                                               environmentWith({{"DISPLAY", x.display}}));
     const SteadyClock::time_point deadline = SteadyClock::now() + milliseconds(20000);
     while (SteadyClock::now() < deadline) {
-      if (x.client({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, milliseconds(5000))
-              .find("window id") != std::string::npos) {
+      lastSeen = x.client({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, milliseconds(5000));
+      if (lastSeen.find("window id") != std::string::npos) {
         ready = true;
         return;
       }
       std::this_thread::sleep_for(milliseconds(10));
     }
+    lastSeen += "; openbox " + describe(windowManager->waitUntil(SteadyClock::now())) + ": " +
+                windowManager->err();
   }
 
   // The window's size, as soon as it is the one wanted, or what it is when time runs out.
@@ -225,6 +227,8 @@ struct DesktopWithWindowManager {
   const XServer x;
   std::unique_ptr<Process> windowManager;
   bool ready = false;
+  // What said it was not ready.
+  std::string lastSeen;
 };
 
 }  // namespace
@@ -233,28 +237,33 @@ struct DesktopWithWindowManager {
 TEST(GameBinary, F11FillsAHandheldsScreenAtThreeTimesAltEnterGivesTheWindowBackEscapeQuits) {
   const DesktopWithWindowManager desktop("1280x800x24");
   ASSERT_FALSE(desktop.x.display.empty()) << "Xvfb did not start; ./check installs it";
-  ASSERT_TRUE(desktop.ready) << "openbox did not start; ./check installs it (package openbox)";
+  ASSERT_TRUE(desktop.ready) << "openbox did not start; ./check installs it (package openbox)\n"
+                             << desktop.lastSeen;
   Process game({VANTOREL_GAME_BINARY}, environmentWith({{"DISPLAY", desktop.x.display}}));
   const std::string window = waitForWindow(desktop.x);
-  ASSERT_FALSE(window.empty()) << "no window titled Vantorel\n" << game.err();
+  ASSERT_FALSE(window.empty()) << "no window titled Vantorel; the game: "
+                               << describe(game.waitUntil(SteadyClock::now())) << "\n"
+                               << game.out() << game.err()
+                               << desktop.x.client({"xwininfo", "-root", "-tree"},
+                                                   milliseconds(5000));
   TempFile picture("vantorel-fullscreen");
   const SDL_Rect room_at_3 = {160, 40, 960, 720};
   const SDL_Rect room_at_2 = {0, 0, 640, 480};
   EXPECT_EQ(desktop.waitForSize(window, "640x480"), "640x480");
-  EXPECT_EQ(describe(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
-            describe(room_at_2))
+  EXPECT_EQ(describeRect(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
+            describeRect(room_at_2))
       << "the window before";
 
   desktop.key(window, "F11");
   EXPECT_EQ(desktop.waitForSize(window, "1280x800"), "1280x800") << "after F11";
-  EXPECT_EQ(describe(desktop.waitForPicture("root", room_at_3, 3, picture.path)),
-            describe(room_at_3))
+  EXPECT_EQ(describeRect(desktop.waitForPicture("root", room_at_3, 3, picture.path)),
+            describeRect(room_at_3))
       << "after F11, on the screen";
 
   desktop.key(window, "alt+Return");
   EXPECT_EQ(desktop.waitForSize(window, "640x480"), "640x480") << "after Alt+Enter";
-  EXPECT_EQ(describe(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
-            describe(room_at_2))
+  EXPECT_EQ(describeRect(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
+            describeRect(room_at_2))
       << "after Alt+Enter";
 
   desktop.key(window, "F11");
