@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -459,4 +461,66 @@ TEST(PadKeys, F11AndAltEnterSwitchToFullscreenAtAWholeScaleAndBack) {
   // Escape still ends the game.
   game.harness.press(SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(game.frames(1));
+}
+
+// A pad SDL does not know is no game controller until the player maps it, in the
+// environment or in a file the environment names; SDL reads either as the pads start.
+TEST(PadKeys, APadSdlDoesNotKnowPlaysOnceMappedInTheEnvironmentOrAFile) {
+  TempFile mappings("vantorel-mappings");
+  for (const std::string variable : {"SDL_GAMECONTROLLERCONFIG", "SDL_GAMECONTROLLERCONFIG_FILE"}) {
+    const PadGame::BackgroundPads hint;
+    GameHarness harness;
+    KeyLog keys;
+    // A plain joystick, its buttons in no order SDL could guess, plugged in while the
+    // pads' keys are on.
+    const auto plug = [] {
+      return SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 8, 0));
+    };
+    const auto unplug = [](SDL_Joystick* joystick) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+      SDL_JoystickClose(joystick);
+      for (int index = 0; index < SDL_NumJoysticks(); ++index)
+        if (SDL_JoystickGetDeviceInstanceID(index) == id) SDL_JoystickDetachVirtual(index);
+    };
+    char guid[33];
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_Joystick* first = plug();
+    ASSERT_NE(first, nullptr) << SDL_GetError();
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(first), guid, sizeof guid);
+    unplug(first);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+
+    const auto play = [&](const std::string& when, const Events& wanted) {
+      const PadKeys pad_keys;
+      SDL_Joystick* joystick = plug();
+      harness.frame();
+      for (const Uint8 state : {SDL_PRESSED, SDL_RELEASED}) {
+        SDL_JoystickSetVirtualButton(joystick, 5, state);
+        SDL_JoystickSetVirtualButton(joystick, 2, state);
+        harness.frame();
+      }
+      Events heard = keys.take();
+      std::sort(heard.begin(), heard.end());
+      EXPECT_EQ(heard, wanted) << variable << ", " << when;
+      unplug(joystick);
+    };
+    play("unmapped", {});
+
+    // As the player writes it: SDL 2.26 matches a mapping's GUID only without the checksum
+    // of the pad's name that it keeps in characters 5 to 8, and reads from a file only the
+    // lines that name its platform.
+    std::string mapping = std::string(guid).replace(4, 4, "0000") + ",Odd pad,a:b5,dpright:b2,";
+    if (variable == "SDL_GAMECONTROLLERCONFIG") {
+      setenv(variable.c_str(), mapping.c_str(), 1);
+    } else {
+      mapping += std::string("platform:") + SDL_GetPlatform() + ",";
+      std::FILE* file = std::fopen(mappings.path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fprintf(file, "# A pad of the player's own\n%s\n", mapping.c_str());
+      std::fclose(file);
+      setenv(variable.c_str(), mappings.path.c_str(), 1);
+    }
+    play("mapped", {"down Right", "down Z", "up Right", "up Z"});
+    unsetenv(variable.c_str());
+  }
 }
