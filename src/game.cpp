@@ -18,6 +18,7 @@
 #include "graphics.h"
 #include "input.h"
 #include "map.h"
+#include "pad_keys.h"
 #include "player.h"
 #include "projectile.h"
 #include "stop_signals.h"
@@ -68,6 +69,8 @@ Game::~Game() { SDL_Quit(); }
 
 void Game::eventLoop() {
   Clock clock;
+  // Pads and the fullscreen keys, for the loop's whole run: the loop hears only keys.
+  const PadKeys pad_keys;
   EventLoop loop(*this, clock);
   loop.run();
 }

@@ -6,6 +6,7 @@
 
 #include "event_loop.h"
 #include "game.h"
+#include "pad_keys.h"
 #include "stop_signals.h"
 #include "world_digest.h"
 
@@ -69,6 +70,8 @@ int recordGame(const std::string& path) {
   // Seeded after SDL starts and before the world is set up, where the game seeds too.
   std::srand(seed);
   {
+    // The pads' keys are recorded as they go into the queue, like the keyboard's.
+    const PadKeys pad_keys;
     EventLoop loop(game, recorder.clock);
     recorder.begin();
     bool running = true;

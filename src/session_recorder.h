@@ -51,6 +51,6 @@ class SessionRecorder {
   int frames;
 };
 
-// vantorel-replay record: the real game with the real clock and keyboard, recorded
+// vantorel-replay record: the real game with the real clock, keyboard and pads, recorded
 // into path as it runs. Returns the exit status.
 int recordGame(const std::string& path);

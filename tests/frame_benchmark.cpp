@@ -1,6 +1,7 @@
 // How much of a frame the game spends beyond what SDL itself must spend to draw the
-// same picture, and how often a frame reaches for the heap. Runs headless on the
-// software renderer; `vantorel_benchmark --help` lists Google Benchmark's flags.
+// same picture, what the pads' keys add to the loop's drain of events, and how often a
+// frame reaches for the heap. Runs headless on the software renderer;
+// `vantorel_benchmark --help` lists Google Benchmark's flags.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "game.h"
 #include "graphics.h"
 #include "map.h"
+#include "pad_keys.h"
 #include "particle_system.h"
 #include "pickups.h"
 #include "player.h"
@@ -170,7 +172,38 @@ void BM_BareFrame(benchmark::State& state) {
   state.counters["blits"] = static_cast<double>(copies.size());
 }
 
+// The loop's drain of SDL's queue with nothing in it, as most frames find it: SDL's pump
+// of the platform's events, without and with the pads' keys on and a pad plugged in (its
+// state read at every pump, the filter called for the pump's end).
+void drain(benchmark::State& state) {
+  world();
+  SDL_Event event;
+  for (auto _ : state) {
+    while (SDL_PollEvent(&event)) {
+    }
+  }
+}
+
+void BM_Drain(benchmark::State& state) { drain(state); }
+
+void BM_PadDrain(benchmark::State& state) {
+  world();
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const PadKeys pad_keys;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  drain(state);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
 BENCHMARK(BM_Frame)->Name("Frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Drain)->Name("Drain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PadDrain)->Name("PadDrain")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFrame)->Name("BareFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update)->Name("Update")->Unit(benchmark::kMicrosecond);
 
@@ -251,6 +284,12 @@ int main(int argc, char** argv) {
   const double bare = reporter.median("BareFrame");
   if (frame > 0.0 && bare > 0.0) {
     std::printf("Frame / BareFrame (median real time): %.3f\n", frame / bare);
+  }
+  const double drain = reporter.median("Drain");
+  const double pad_drain = reporter.median("PadDrain");
+  if (drain > 0.0 && pad_drain > 0.0) {
+    std::printf("PadDrain - Drain (median real time): %.2f us a frame, %.4f of Frame\n",
+                pad_drain - drain, frame > 0.0 ? (pad_drain - drain) / frame : 0.0);
   }
   reportAllocations();
   return EXIT_SUCCESS;

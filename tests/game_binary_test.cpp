@@ -1,5 +1,7 @@
 // The shipped binary as a person starts it: on a real X server (an Xvfb of the test's
-// own, so nobody needs a display to run the tests) and with no display at all.
+// own, so nobody needs a display to run the tests), with a window manager where the
+// test needs one, and with no display at all.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,15 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "png_file.h"
+#include "test_support.h"
 #include "x_server.h"
 
 namespace {
@@ -116,4 +123,154 @@ TEST(GameBinary, WithNoDisplayItSaysSoOnOneLineAndFails) {
     std::printf("%s: %s after %lld ms\n", c.why, describe(exit.status).c_str(),
                 static_cast<long long>(exit.after.count()));
   }
+}
+
+namespace {
+
+// Where the picture is not black, in a screenshot.
+SDL_Rect pictureBounds(const RgbImage& image) {
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* pixel = &image.rgb[3 * (y * image.width + x)];
+      if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Whether every pixel inside the rectangle repeats the first of its scale by scale block:
+// the picture drawn at that whole scale.
+bool wholeScale(const RgbImage& image, const SDL_Rect& area, int scale) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const int first_x = area.x + (x - area.x) / scale * scale;
+      const int first_y = area.y + (y - area.y) / scale * scale;
+      if (std::memcmp(&image.rgb[3 * (y * image.width + x)],
+                      &image.rgb[3 * (first_y * image.width + first_x)], 3) != 0)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::string describeRect(const SDL_Rect& rect) {
+  return std::to_string(rect.w) + "x" + std::to_string(rect.h) + " at " + std::to_string(rect.x) +
+         "," + std::to_string(rect.y);
+}
+
+// The game on an X server with a window manager, which is what grants fullscreen.
+struct DesktopWithWindowManager {
+  explicit DesktopWithWindowManager(const std::string& screen) : x(screen) {
+    if (x.display.empty()) return;
+    windowManager = std::make_unique<Process>(std::vector<std::string>{"openbox"},
+                                              environmentWith({{"DISPLAY", x.display}}));
+    const SteadyClock::time_point deadline = SteadyClock::now() + milliseconds(20000);
+    while (SteadyClock::now() < deadline) {
+      lastSeen = x.client({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, milliseconds(5000));
+      if (lastSeen.find("window id") != std::string::npos) {
+        ready = true;
+        return;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    lastSeen += "; openbox " + describe(windowManager->waitUntil(SteadyClock::now())) + ": " +
+                windowManager->err();
+  }
+
+  // The window's size, as soon as it is the one wanted, or what it is when time runs out.
+  std::string waitForSize(const std::string& window, const std::string& size) const {
+    const SteadyClock::time_point deadline = SteadyClock::now() + milliseconds(20000);
+    std::string geometry;
+    do {
+      const std::string out =
+          x.client({"xdotool", "getwindowgeometry", window}, milliseconds(5000));
+      const std::size_t at = out.find("Geometry: ");
+      geometry = at == std::string::npos ? out : out.substr(at + 10, out.find('\n', at) - at - 10);
+      if (geometry == size) break;
+    } while (SteadyClock::now() < deadline);
+    return geometry;
+  }
+
+  // The drawable's pixels as X has them now.
+  RgbImage screenshot(const std::string& drawable, const std::string& path) const {
+    x.client({"import", "-window", drawable, "png:" + path}, milliseconds(20000));
+    RgbImage image;
+    readPng(path, image);
+    return image;
+  }
+
+  // Screenshots until the picture lies where it should, at the scale it should, or time
+  // runs out; returns where it lay last. The game draws the new size within frames.
+  SDL_Rect waitForPicture(const std::string& drawable, const SDL_Rect& wanted, int scale,
+                          const std::string& path) const {
+    const SteadyClock::time_point deadline = SteadyClock::now() + milliseconds(20000);
+    SDL_Rect bounds{};
+    do {
+      const RgbImage image = screenshot(drawable, path);
+      if (image.width == 0) continue;
+      bounds = pictureBounds(image);
+      if (SDL_RectEquals(&bounds, &wanted) && wholeScale(image, bounds, scale)) break;
+    } while (SteadyClock::now() < deadline);
+    return bounds;
+  }
+
+  void key(const std::string& window, const std::string& keys) const {
+    x.client({"xdotool", "windowfocus", "--sync", window}, milliseconds(10000));
+    x.client({"xdotool", "key", keys}, milliseconds(10000));
+  }
+
+  const XServer x;
+  std::unique_ptr<Process> windowManager;
+  bool ready = false;
+  // What said it was not ready.
+  std::string lastSeen;
+};
+
+}  // namespace
+
+// A handheld's 1280x800 screen: 3x, 960x720, with 160 and 40 pixels of black around it.
+TEST(GameBinary, F11FillsAHandheldsScreenAtThreeTimesAltEnterGivesTheWindowBackEscapeQuits) {
+  const DesktopWithWindowManager desktop("1280x800x24");
+  ASSERT_FALSE(desktop.x.display.empty()) << "Xvfb did not start; ./check installs it";
+  ASSERT_TRUE(desktop.ready) << "openbox did not start; ./check installs it (package openbox)\n"
+                             << desktop.lastSeen;
+  Process game({VANTOREL_GAME_BINARY}, environmentWith({{"DISPLAY", desktop.x.display}}));
+  const std::string window = waitForWindow(desktop.x);
+  ASSERT_FALSE(window.empty()) << "no window titled Vantorel; the game: "
+                               << describe(game.waitUntil(SteadyClock::now())) << "\n"
+                               << game.out() << game.err()
+                               << desktop.x.client({"xwininfo", "-root", "-tree"},
+                                                   milliseconds(5000));
+  TempFile picture("vantorel-fullscreen");
+  const SDL_Rect room_at_3 = {160, 40, 960, 720};
+  const SDL_Rect room_at_2 = {0, 0, 640, 480};
+  EXPECT_EQ(desktop.waitForSize(window, "640x480"), "640x480");
+  EXPECT_EQ(describeRect(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
+            describeRect(room_at_2))
+      << "the window before";
+
+  desktop.key(window, "F11");
+  EXPECT_EQ(desktop.waitForSize(window, "1280x800"), "1280x800") << "after F11";
+  EXPECT_EQ(describeRect(desktop.waitForPicture("root", room_at_3, 3, picture.path)),
+            describeRect(room_at_3))
+      << "after F11, on the screen";
+
+  desktop.key(window, "alt+Return");
+  EXPECT_EQ(desktop.waitForSize(window, "640x480"), "640x480") << "after Alt+Enter";
+  EXPECT_EQ(describeRect(desktop.waitForPicture(window, room_at_2, 2, picture.path)),
+            describeRect(room_at_2))
+      << "after Alt+Enter";
+
+  desktop.key(window, "F11");
+  EXPECT_EQ(desktop.waitForSize(window, "1280x800"), "1280x800") << "after F11 again";
+  desktop.key(window, "Escape");
+  const Exit exit = timeExit(game, milliseconds(5000));
+  ASSERT_TRUE(exit.status) << "still running 5 s after Escape in fullscreen";
+  EXPECT_TRUE(WIFEXITED(*exit.status) && WEXITSTATUS(*exit.status) == 0) << describe(exit.status);
+  EXPECT_EQ(game.err(), "");
 }

@@ -96,13 +96,16 @@ std::optional<int> Process::waitUntil(SteadyClock::time_point deadline) {
   return status;
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
   int ready[2];
   if (pipe(ready) != 0) return;
   fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+  // -noreset: Xvfb starts itself afresh whenever its last client leaves, and a client
+  // that comes in the middle of that (a window manager, the game after a probe) hangs or
+  // fails.
   server = std::make_unique<Process>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"},
+                               screen, "-nolisten", "tcp", "-noreset"},
       environmentWith({}));
   close(ready[1]);
   pollfd wait_for{ready[0], POLLIN, 0};

@@ -49,7 +49,8 @@ class Process {
 // An Xvfb of the test's own on the first free display, which it names once it is ready.
 class XServer {
  public:
-  XServer();
+  // The screen as Xvfb takes it: width x height x depth.
+  explicit XServer(const std::string& screen = "1024x768x24");
 
   // Runs an X client to its end, or for at most the time given.
   std::string client(const std::vector<std::string>& arguments,

@@ -29,14 +29,18 @@ build_in() {
 BASE_PACKAGES=(g++ cmake make libsdl2-dev libboost-dev libpng-dev libgif-dev)
 # Packing the game, and checking the package and the installed game.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvfb xdotool)
+# The game binary's fullscreen test: openbox grants fullscreen (X alone keeps a window's
+# size), xprop sees it ready, ImageMagick's import takes the screen's pixels.
+DESKTOP_TEST_PACKAGES=(openbox x11-utils imagemagick)
 # The browser build: the compiler, and dpkg-source to unpack SDL's source package.
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 # The Windows build: the cross compiler and its binutils, dpkg-source for SDL's source,
 # icotool to gather the icon's sizes into one .ico, and zip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev icoutils zip)
-# Running and checking it: wine on an Xvfb of the test's own, xdotool to find and key its
-# window, ImageMagick to read the window's pixels, and icoutils' wrestool.
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool imagemagick icoutils unzip)
+# Running and checking it: wine on an Xvfb of the test's own, with openbox for fullscreen,
+# xdotool to find and key its window, ImageMagick to read the window's pixels, and
+# icoutils' wrestool.
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool openbox imagemagick icoutils unzip)
 
 # libFuzzer comes with clang's runtime libraries.
 FUZZ_PACKAGES=(clang libclang-rt-dev)

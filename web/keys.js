@@ -112,3 +112,22 @@ export function installKeyboard() {
     releaseAll("keyboard");
   });
 }
+
+// The game reads Jump and Fire by their place on the keyboard (the codes KeyZ and KeyX),
+// whatever their labels: on a German keyboard Jump is the key labelled Y, on a French one
+// W. The key line names them by this keyboard's labels where the browser can tell, and
+// by place where it cannot.
+export async function nameKeys(line) {
+  let jump = "Z (the key left of X)";
+  let fire = "X";
+  try {
+    const layout = await navigator.keyboard.getLayoutMap();
+    if (layout.has("KeyZ") && layout.has("KeyX")) {
+      jump = layout.get("KeyZ").toUpperCase();
+      fire = layout.get("KeyX").toUpperCase();
+    }
+  } catch {
+    // No layout map in this browser, or not here: the places it is.
+  }
+  line.textContent = `Left/Right walk · Up/Down look · ${jump} jump · ${fire} fire · Escape quit`;
+}

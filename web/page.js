@@ -103,7 +103,10 @@ fullscreen.addEventListener("click", async () => {
 // (they take the window's keys on the way down, ahead of SDL's listeners, whenever they
 // arrive).
 const kKeyScripts = {
-  "keys.js": ({ installKeyboard }) => installKeyboard(),
+  "keys.js": ({ installKeyboard, nameKeys }) => {
+    installKeyboard();
+    nameKeys(document.getElementById("keys"));
+  },
   "controls.js": ({ installControls }) => installControls(document.querySelectorAll(".controls")),
   "gamepad.js": ({ installGamepads }) => installGamepads(),
 };

@@ -64,3 +64,9 @@ add_executable(vantorel_stop_signals_probe
 target_link_libraries(vantorel_stop_signals_probe PRIVATE vantorel_core SDL2::SDL2main)
 target_link_options(vantorel_stop_signals_probe PRIVATE -static -static-libgcc
                     -static-libstdc++)
+
+# Pads on Windows itself: a console program that plays the real game on SDL's dummy
+# driver with a virtual pad (tests/windows/).
+add_executable(vantorel_pad_probe ${PROJECT_SOURCE_DIR}/tests/windows/pad_probe.cpp)
+target_link_libraries(vantorel_pad_probe PRIVATE vantorel_core SDL2::SDL2main)
+target_link_options(vantorel_pad_probe PRIVATE -static -static-libgcc -static-libstdc++)

@@ -2,7 +2,7 @@
 # The Windows zip as a player gets it, played under wine on an Xvfb of the test's own:
 # its layout, its programs' imports and resources, the same bytes from a second build,
 # the game started the way Explorer starts it (window, first frame against the desktop
-# build's, Escape), started from elsewhere, and the stop signals in a console.
+# build's, F11, Escape), started from elsewhere, pads, and the stop signals in a console.
 #
 # Builds the zip first (tools/windows.sh, seconds when it is up to date), so that it is
 # the tree's as it is now. Needs the desktop build's vantorel_reference_frame
@@ -32,8 +32,10 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 xvfb_pid=
 game_pid=
+openbox_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2> /dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
   # Ends this prefix's wine server only, and whatever still runs in it.
   [ -d "$WINEPREFIX" ] && wineserver -k 2> /dev/null
@@ -80,8 +82,10 @@ fi
 
 if cmp -s <(tr -d '\r' < "$folder/LICENSE.txt") LICENSE &&
    grep -qE $'^ +Escape +quit\r$' "$folder/README.txt" &&
+   grep -qE $'^ +F11, Alt\\+Enter +fullscreen' "$folder/README.txt" &&
    grep -qE $'Escape quits\\. The window\'s close button does not\\.\r$' "$folder/README.txt"; then
-  pass "README.txt (controls, Escape quits, the close button does not) and LICENSE.txt"
+  pass "README.txt (controls, fullscreen, Escape quits, the close button does not) and" \
+    "LICENSE.txt"
 else
   fail "README.txt or LICENSE.txt" "$(head -c 400 "$folder/README.txt")"
 fi
@@ -166,6 +170,13 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$wo
 xvfb_pid=$!
 wait_for 60 test -s "$work/display" || true
 display=:$(cat "$work/display")
+# Fullscreen is the window manager's to grant.
+DISPLAY=$display openbox > "$work/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 200); do
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # Lines of the game's output as the desktop writes them: Windows ends lines with CR LF.
 lines() { tr -d '\r' < "$1"; }
@@ -243,6 +254,25 @@ else
   fi
   # wine takes keys only into the window that has the focus.
   DISPLAY=$display xdotool windowfocus --sync "$window"
+  DISPLAY=$display xdotool key F11
+  # On this 1024x768 screen the room is 3x, 960x720, with 32 and 24 pixels of black around.
+  geometry=
+  bounds=
+  for _ in $(seq 200); do
+    geometry=$(DISPLAY=$display xdotool getwindowgeometry "$window" | sed -nE 's/.*Geometry: //p')
+    if [ "$geometry" = 1024x768 ] &&
+       DISPLAY=$display import -window root "$work/screen.png" 2> /dev/null; then
+      bounds=$(convert "$work/screen.png" -format '%@' info: 2> /dev/null || true)
+      [ "$bounds" = 960x720+32+24 ] && break
+    fi
+    sleep 0.1
+  done
+  if [ "$bounds" = 960x720+32+24 ]; then
+    pass "F11 makes it fullscreen, the room at 3x (960x720) in the middle of the 1024x768 screen"
+  else
+    fail "after F11 the window is $geometry, the picture ${bounds:-unread}"
+  fi
+  DISPLAY=$display xdotool windowfocus --sync "$window"
   DISPLAY=$display xdotool key Escape
 fi
 status=timeout
@@ -257,7 +287,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
 done
 if [ "$status" = 0 ] && [ ! -s "$work/game.err" ]; then
-  pass "Escape ends it with status 0 and nothing on standard error"
+  pass "Escape in fullscreen ends it with status 0 and nothing on standard error"
 else
   fail "after Escape: status $status" "$(head -5 "$work/game.err")"
 fi
@@ -286,6 +316,23 @@ if [ "$clean" = "$runs" ]; then
     "($runs runs of $runs)"
 else
   fail "game\\vantorel.exe from another folder: $clean clean runs of $runs" "$first_bad"
+fi
+
+# -- Pads ---------------------------------------------------------------------------------
+
+# The console program vantorel_pad_probe.exe plays the real game on SDL's dummy driver
+# from the unpacked game\ folder, with a virtual pad plugged in while it plays.
+cmake --build "$game_build" -j 2 --target vantorel_pad_probe > "$work/pad-build.log"
+cp "$game_build/vantorel_pad_probe.exe" "$folder/game/"
+status=0
+(cd "$folder/game" && timeout 60 wine ./vantorel_pad_probe.exe) \
+  > "$work/pad.out" 2> "$work/pad.err" || status=$?
+if [ "$status" = 0 ] && [ "$(lines "$work/pad.out" | grep -c '^ok ')" -ge 6 ]; then
+  pass "a virtual pad plugged into the running game walks, jumps, fires and quits with" \
+    "Back and Start"
+else
+  fail "the pad probe: status $status" "$(lines "$work/pad.out" | grep -v '^Loading' | head -10)" \
+    "$(head -3 "$work/pad.err")"
 fi
 
 # -- Stop signals in a console ------------------------------------------------------------
