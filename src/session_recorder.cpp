@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "event_loop.h"
 #include "game.h"
+#include "rand_generator.h"
 #include "stop_signals.h"
 #include "world_digest.h"
 
@@ -17,8 +20,9 @@ Millis RecordingClock::ticks() {
 
 void RecordingClock::delay(Millis duration) { inner.delay(duration); }
 
-SessionRecorder::SessionRecorder(const std::string& path, unsigned seed, Clock& clock)
-    : clock(clock), writer(path), seed(seed), keys(), frames(0) {
+SessionRecorder::SessionRecorder(const std::string& path, unsigned seed, Clock& clock,
+                                 std::size_t limit)
+    : clock(clock), writer(path, limit), seed(seed), keys(), frames(0) {
   SDL_AddEventWatch(watchEvent, this);
 }
 
@@ -37,6 +41,7 @@ void SessionRecorder::begin() {
   RecordingHeader header;
   header.gameVersion = thisGameVersion();
   header.platform = thisPlatform();
+  header.generator = thisRandGenerator();
   header.seed = seed;
   header.setUpReadings.swap(clock.readings);
   writer.writeHeader(header);
@@ -50,21 +55,39 @@ void SessionRecorder::frameDone(const Game& game) {
   frame.hasCheckpoint = frames % kCheckpointInterval == 0;
   if (frame.hasCheckpoint) frame.checkpoint = checkpointWorld(game);
   writer.writeFrame(frame);
-  ++frames;
+  if (!writer.full) ++frames;
 }
 
 void SessionRecorder::end(int stopSignal) { writer.writeEnd(stopSignal); }
 
-int recordGame(const std::string& path) {
-  const unsigned seed = static_cast<unsigned>(std::time(nullptr));
+std::string recordingFileIn(const std::string& folder, std::time_t now) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M", std::localtime(&now));
+  const std::filesystem::path base = std::filesystem::path(folder) / "vantorel-";
+  std::string path = base.string() + stamp + ".vrec";
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = base.string() + stamp + "-" + std::to_string(n) + ".vrec";
+  return path;
+}
+
+int recordGame(const std::string& where, const RecordingOptions& options) {
+  const std::time_t now = std::time(nullptr);
+  const unsigned seed = static_cast<unsigned>(now);
+  std::error_code ignored;
+  const bool in_folder = std::filesystem::is_directory(where, ignored);
+  const std::string path = in_folder ? recordingFileIn(where, now) : where;
   // As the game itself starts: the signals taken over before SDL starts.
   catchStopSignals();
   Game game{Game::WithoutLoop{}};
   Clock real_clock;
-  SessionRecorder recorder(path, seed, real_clock);
+  SessionRecorder recorder(path, seed, real_clock, options.limit);
   if (!recorder.error().empty()) {
     std::fprintf(stderr, "vantorel-replay: %s\n", recorder.error().c_str());
     return 1;
+  }
+  if (in_folder) {
+    std::printf("Recording this game into %s\n", path.c_str());
+    std::fflush(stdout);
   }
   // Seeded after SDL starts and before the world is set up, where the game seeds too.
   std::srand(seed);
@@ -72,9 +95,14 @@ int recordGame(const std::string& path) {
     EventLoop loop(game, recorder.clock);
     recorder.begin();
     bool running = true;
+    bool was_full = false;
     while (running) {
       running = loop.runFrame();
       recorder.frameDone(game);
+      if (recorder.full() && !was_full) {
+        was_full = true;
+        if (options.full) options.full();
+      }
     }
   }
   recorder.end(stopSignal());
@@ -82,5 +110,8 @@ int recordGame(const std::string& path) {
     std::fprintf(stderr, "vantorel-replay: %s: %s\n", path.c_str(), recorder.error().c_str());
     return 1;
   }
+  if (in_folder)
+    std::printf("The game is recorded in %s (%d frames): send that file with what you saw.\n",
+                path.c_str(), recorder.framesRecorded());
   return exitStatusAfterStop();
 }
