@@ -94,6 +94,7 @@ int recordGame(const std::string& where, const RecordingOptions& options) {
   {
     EventLoop loop(game, recorder.clock);
     recorder.begin();
+    if (options.started) options.started(path);
     bool running = true;
     bool was_full = false;
     while (running) {
@@ -110,8 +111,10 @@ int recordGame(const std::string& where, const RecordingOptions& options) {
     std::fprintf(stderr, "vantorel-replay: %s: %s\n", path.c_str(), recorder.error().c_str());
     return 1;
   }
-  if (in_folder)
-    std::printf("The game is recorded in %s (%d frames): send that file with what you saw.\n",
-                path.c_str(), recorder.framesRecorded());
+  if (in_folder) {
+    const int frames = recorder.framesRecorded();
+    std::printf("The game is recorded in %s (%d frame%s): send that file with what you saw.\n",
+                path.c_str(), frames, frames == 1 ? "" : "s");
+  }
   return exitStatusAfterStop();
 }

@@ -62,6 +62,8 @@ class SessionRecorder {
 
 struct RecordingOptions {
   std::size_t limit = SIZE_MAX;
+  // Called once the file holds its header, with the file's path.
+  std::function<void(const std::string&)> started;
   // Called once, when the limit is reached.
   std::function<void()> full;
 };
