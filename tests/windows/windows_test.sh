@@ -355,8 +355,9 @@ fi
 if [ -n "$recording" ]; then
   cp "$recording" build-windows/windows-under-wine.vrec
   status=0
-  verified=$("$replay_tool" verify "$recording" 2>&1 | grep -v '^Loading sprite' | tail -1) ||
-    status=$?
+  # From tests/, beside content/, where the game finds its sheets.
+  verified=$(cd tests && "$replay_tool" verify "$recording" 2>&1) || status=$?
+  verified=$(grep -v '^Loading sprite' <<< "$verified" | tail -1)
   if [ "$status" = 0 ] && [[ $verified == *" frames, every checkpoint matches" ]]; then
     pass "the recording made under wine verifies on this machine:" "${verified##*: }"
   else
