@@ -1,5 +1,7 @@
 #include "session_recorder.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,7 +52,14 @@ void SessionRecorder::begin() {
 void SessionRecorder::frameDone(const Game& game) {
   RecordedFrame frame;
   frame.readings.swap(clock.readings);
+  // Keys that entered SDL's queue after this frame drained it wait there for the next one.
+  // In the browser they arrive while the loop sleeps; on the desktop none do.
+  const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP);
+  const std::size_t later = std::min(keys.size(), static_cast<std::size_t>(std::max(waiting, 0)));
+  std::vector<RecordedKey> next_keys(keys.end() - static_cast<std::ptrdiff_t>(later), keys.end());
+  keys.resize(keys.size() - later);
   frame.keys.swap(keys);
+  keys.swap(next_keys);
   frame.digest = digestWorld(game);
   frame.hasCheckpoint = frames % kCheckpointInterval == 0;
   if (frame.hasCheckpoint) frame.checkpoint = checkpointWorld(game);

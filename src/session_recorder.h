@@ -27,8 +27,8 @@ class RecordingClock : public Clock {
 
 // Records the session of one EventLoop: build it before the loop, hand the loop its
 // clock, call begin once the loop has set the world up and frameDone after each frame.
-// Key events are taken as they enter SDL's queue; the loop drains all of them in the
-// frame that follows, so they belong to the next frameDone.
+// Key events are taken as they enter SDL's queue and belong to the frame that drains them:
+// the next frameDone, or the one after for those still in the queue when it comes.
 class SessionRecorder {
  public:
   // limit: the most bytes the file may take (RecordingWriter).
