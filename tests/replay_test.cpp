@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "event_loop.h"
 #include "game.h"
 #include "rand_generator.h"
 #include "recording_format.h"
@@ -399,4 +400,32 @@ TEST(Replay, ARecordingInAFolderIsNamedAfterItsStartAndNeverOverwritesOne) {
   std::filesystem::remove_all(folder.path);
   unsetenv("TZ");
   tzset();
+}
+
+// In the page, keys reach SDL's queue while the loop sleeps, after the frame has drained
+// it: they belong to the next frame, which drains them, and replay there.
+TEST(Replay, AKeyThatArrivesWhileTheLoopSleepsIsRecordedInTheFrameThatDrainsIt) {
+  TempFile file("vantorel-late-key");
+  {
+    Game game{Game::WithoutLoop{}};
+    ManualClock clock;
+    SessionRecorder recorder(file.path, 7, clock);
+    std::srand(7);
+    EventLoop loop(game, recorder.clock);
+    recorder.begin();
+    for (int frame = 0; frame < 4; ++frame) {
+      clock.now += 16;
+      loop.runFrame();
+      if (frame == 1) pushKey(SDL_SCANCODE_LEFT, true);
+      recorder.frameDone(game);
+    }
+    ASSERT_EQ(recorder.error(), "");
+  }
+  const Recording recording = load(file.path);
+  ASSERT_EQ(recording.frames.size(), 4u);
+  EXPECT_TRUE(recording.frames[1].keys.empty());
+  ASSERT_EQ(recording.frames[2].keys.size(), 1u);
+  EXPECT_EQ(recording.frames[2].keys[0].scancode, static_cast<std::uint32_t>(SDL_SCANCODE_LEFT));
+  const ReplayResult result = verify(file.path);
+  EXPECT_EQ(result.status, 0) << result.line;
 }
