@@ -2,11 +2,13 @@
 // differs and where, and every kind of broken file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "event_loop.h"
@@ -302,37 +304,64 @@ TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
   }
 }
 
+namespace {
+
+// The first frames of a recording, as the bytes its recorder would have written had Ctrl-C
+// ended it there.
+std::string firstFrames(const std::string& path, std::size_t frames) {
+  Recording recording = load(path);
+  recording.frames.resize(frames);
+  recording.ended = true;
+  recording.stopSignal = SIGINT;
+  TempFile file("vantorel-first");
+  save(file.path, recording);
+  return readFile(file.path);
+}
+
+}  // namespace
+
 // Cut after any byte, a recording says so on one line: at a record's end it replays to
 // there, as a killed game's file does; inside one it replays what came before and fails.
+// So for this platform's recordings and for the page's and Windows'.
 TEST(Replay, ARecordingCutAtEveryLengthReplaysItsWholeFrames) {
   TempFile whole_file("vantorel-whole");
-  const std::string whole = recorded(whole_file, 5);
+  const std::string replays = std::string(VANTOREL_SOURCE_DIR) + "/tests/replays/";
+  const std::vector<std::pair<std::string, std::string>> wholes = {
+      {"this platform's", recorded(whole_file, 5)},
+      {"the page's", firstFrames(replays + "page-in-chromium.vrec", 5)},
+      {"Windows'", firstFrames(replays + "windows-under-wine.vrec", 5)},
+  };
   TempFile file("vantorel-cut");
-  int last_frame = -1;
-  for (std::size_t length = 0; length < whole.size(); ++length) {
-    writeBytes(file.path, whole.substr(0, length));
-    const ReplayResult result = verify(file.path);
-    const std::string& line = result.line;
-    const std::string where = "cut to " + std::to_string(length) + " bytes: " + line;
-    ASSERT_TRUE(startsWith(line, file.path + ": ")) << where;
-    ASSERT_EQ(line.find('\n'), std::string::npos) << where;
-    if (result.status == 0) {
-      const std::string ends = file.path + ": ends at frame " + std::to_string(last_frame + 1) +
-                               " with no end record";
-      const std::string before = file.path + ": ends before its first frame";
-      EXPECT_TRUE(startsWith(line, last_frame < 0 ? before : ends) ||
-                  startsWith(line, ends))
-          << where;
-      if (startsWith(line, ends)) ++last_frame;
-    } else {
-      EXPECT_EQ(result.status, 1) << where;
-      EXPECT_TRUE(line.find("cut short") != std::string::npos ||
-                  line.find("it is empty") != std::string::npos)
-          << where;
+  for (const auto& [platform, whole] : wholes) {
+    int last_frame = -1;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      writeBytes(file.path, whole.substr(0, length));
+      const ReplayResult result = verify(file.path);
+      const std::string& line = result.line;
+      const std::string where = platform + " cut to " + std::to_string(length) + " bytes: " + line;
+      ASSERT_TRUE(startsWith(line, file.path + ": ")) << where;
+      ASSERT_EQ(line.find('\n'), std::string::npos) << where;
+      if (result.status == 0) {
+        const std::string ends = file.path + ": ends at frame " + std::to_string(last_frame + 1) +
+                                 " with no end record";
+        const std::string before = file.path + ": ends before its first frame";
+        EXPECT_TRUE(startsWith(line, last_frame < 0 ? before : ends) || startsWith(line, ends))
+            << where;
+        if (startsWith(line, ends)) ++last_frame;
+      } else {
+        EXPECT_EQ(result.status, 1) << where;
+        EXPECT_TRUE(line.find("cut short") != std::string::npos ||
+                    line.find("it is empty") != std::string::npos)
+            << where;
+      }
     }
+    // Every whole frame was a place to stop; the end record is the last byte.
+    EXPECT_EQ(last_frame, 4) << platform;
+    writeBytes(file.path, whole);
+    EXPECT_TRUE(startsWith(verify(file.path).line,
+                           file.path + ": 5 frames, every checkpoint matches"))
+        << platform;
   }
-  // Every whole frame was a place to stop; the end record is the last byte.
-  EXPECT_EQ(last_frame, 4);
 }
 
 TEST(Replay, WrongArgumentsGetTheUsageAndStatusTwo) {

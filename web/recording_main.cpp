@@ -11,10 +11,10 @@
 namespace {
 
 constexpr char kRecording[] = "/vantorel.vrec";
-// Two hours of play come to about 7.5 MB, and the file's storage grows by an eighth at a
-// time past its first megabyte: a recording stops here, under 10 MB however it grew, and
-// the game goes on.
-constexpr std::size_t kLimit = 8 * 1024 * 1024;
+// Two hours of play come to 7.6 MB (8.9 MB with the bat alive and keys pressed all the
+// while), and the file's storage grows by an eighth at a time past its first megabyte: a
+// recording stops here, its storage under 10 MB however it grew, and the game goes on.
+constexpr std::size_t kLimit = 8800000;
 
 // Tells web/recording.js: "started" (with the file), then perhaps "full".
 EM_JS(void, tellPage, (const char* state, const char* file), {
