@@ -128,3 +128,19 @@ test("a recording saved mid-game ends at its last whole frame, verifies to there
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test("when the recorder says the recording is full, the bar says so and the game goes on",
+  async () => {
+    const { page, errors } = await openGame(session);
+    await page.waitForSelector("#save-recording:not([hidden])", { timeout: 5000 });
+    // What web/recording_main.cpp sends once the file has reached its limit.
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent("vantorel-recording",
+      { detail: { state: "full", file: "/vantorel.vrec" } })));
+    assert.equal(await page.$eval("#recording-note", (note) => note.hidden ? "" : note.textContent),
+      "The recording is full: it keeps the game up to here. Play on.");
+    const frames = await page.evaluate(() => window.vantorelProbe.frames);
+    await waitForFrames(page, frames + 10);
+    assert.equal(await page.$eval("#save-recording", (button) => button.hidden), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
