@@ -257,7 +257,8 @@ TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
        "cut short in its header: it stops inside the rand() generator"},
       // Before recordings named their generator, only Linux recorded.
       {"version 1 from elsewhere",
-       std::string(kRecordingFormatName) + "\x01\x05" "1.0.0" "\x0d" "Windows AMD64" "\x01\x01\x00"s,
+       std::string(kRecordingFormatName) + "\x01\x05" "1.0.0" "\x0d" "Windows AMD64" +
+           "\x01\x01\x00"s,
        "recorded on Windows AMD64, whose rand() this program does not know, so it cannot "
        "replay here"},
       {"a count of keys the file cannot hold", header + "F\x03\x00\x00\x00\xff\xff\xff\x7f"s,
