@@ -75,14 +75,21 @@ void putCheckpoint(std::string& out, const WorldCheckpoint& checkpoint) {
   }
 }
 
+// Version 1 was written by the Linux desktop alone, whose rand() is glibc's; a version-1
+// file from anywhere else names a generator nobody can tell.
+bool versionOneGenerator(RecordingHeader& header) {
+  if (header.platform.compare(0, 6, "Linux ") == 0) header.generator = "glibc";
+  return true;
+}
+
 }  // namespace
 
 const char* thisGameVersion() { return VANTOREL_GAME_VERSION; }
 
 const char* thisPlatform() { return VANTOREL_PLATFORM; }
 
-RecordingWriter::RecordingWriter(const std::string& path)
-    : file(std::fopen(path.c_str(), "wb")), lastReading(0), lastDigest{} {
+RecordingWriter::RecordingWriter(const std::string& path, std::size_t limit)
+    : file(std::fopen(path.c_str(), "wb")), limit(limit), lastReading(0), lastDigest{} {
   if (file == nullptr) error = "cannot write " + path + ": " + std::strerror(errno);
 }
 
@@ -95,6 +102,7 @@ void RecordingWriter::writeHeader(const RecordingHeader& header) {
   putVarint(buffer, kRecordingFormatVersion);
   putName(buffer, header.gameVersion);
   putName(buffer, header.platform);
+  putName(buffer, header.generator);
   putVarint(buffer, header.seed);
   putVarint(buffer, static_cast<std::uint32_t>(header.setUpReadings.size()));
   for (const Millis reading : header.setUpReadings) {
@@ -138,10 +146,15 @@ void RecordingWriter::writeEnd(int stopSignal) {
 }
 
 void RecordingWriter::flush() {
-  if (file == nullptr || !error.empty()) return;
+  if (file == nullptr || !error.empty() || full) return;
+  if (buffer.size() > limit - written) {
+    full = true;
+    return;
+  }
   if (std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size() ||
       std::fflush(file) != 0)
     error = std::string("could not write the recording: ") + std::strerror(errno);
+  written += buffer.size();
 }
 
 // Reads forward through the bytes, and on the first failure keeps why.
@@ -299,13 +312,17 @@ bool RecordingReader::open(const std::string& path) {
   Cursor cursor(bytes, kNameLength);
   std::uint32_t version = 0;
   if (cursor.varint(version, "the format version")) {
-    if (version != kRecordingFormatVersion) {
-      error = "format version " + std::to_string(version) + ", this program reads version " +
+    if (version < kOldestRecordingFormatVersion || version > kRecordingFormatVersion) {
+      error = "format version " + std::to_string(version) + ", this program reads versions " +
+              std::to_string(kOldestRecordingFormatVersion) + " to " +
               std::to_string(kRecordingFormatVersion);
       return false;
     }
     if (cursor.name(header.gameVersion, "the game's version") &&
-        cursor.name(header.platform, "the platform") && cursor.varint(header.seed, "the seed"))
+        cursor.name(header.platform, "the platform") &&
+        (version == 1 ? versionOneGenerator(header)
+                      : cursor.name(header.generator, "the rand() generator")) &&
+        cursor.varint(header.seed, "the seed"))
       cursor.readings(lastReading, header.setUpReadings, "clock readings at set-up",
                       "a set-up reading");
   }

@@ -10,7 +10,9 @@
 
 // The file a recorded session is kept in; docs/replay-format.md describes it byte by byte.
 constexpr char kRecordingFormatName[] = "vantorel-replay\n";
-constexpr std::uint32_t kRecordingFormatVersion = 1;
+constexpr std::uint32_t kRecordingFormatVersion = 2;
+// Version 1 named no generator: only the Linux desktop recorded then.
+constexpr std::uint32_t kOldestRecordingFormatVersion = 1;
 // A checkpoint after frame 0 and after every this many frames from it: about a second.
 constexpr int kCheckpointInterval = 60;
 // More readings than this in one frame is not a loop this program knows.
@@ -30,6 +32,9 @@ struct RecordedKey {
 struct RecordingHeader {
   std::string gameVersion;
   std::string platform;
+  // Whose rand() the session ran: one of kRandGeneratorNames for a platform this program
+  // knows, empty for one that version 1 cannot tell.
+  std::string generator;
   std::uint32_t seed = 0;
   // What the loop read from its clock while it set the world up.
   std::vector<Millis> setUpReadings;
@@ -49,7 +54,9 @@ struct RecordedFrame {
 // process that dies leaves all its whole frames behind.
 class RecordingWriter {
  public:
-  explicit RecordingWriter(const std::string& path);
+  // A file of at most limit bytes: a frame that would pass it is not written, nor is
+  // anything after it, and full says so. The file then ends at its last whole frame.
+  explicit RecordingWriter(const std::string& path, std::size_t limit = SIZE_MAX);
   ~RecordingWriter();
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
@@ -61,11 +68,14 @@ class RecordingWriter {
 
   // Empty while every write has gone through; otherwise why the first did not.
   std::string error;
+  bool full = false;
+  std::size_t written = 0;
 
  private:
   void flush();
 
   std::FILE* file;
+  std::size_t limit;
   std::string buffer;
   Millis lastReading;
   WorldDigest lastDigest;

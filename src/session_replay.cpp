@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "clock.h"
 #include "event_loop.h"
 #include "game.h"
+#include "rand_generator.h"
 #include "recording_format.h"
 #include "stop_signals.h"
 #include "world_digest.h"
@@ -144,6 +146,14 @@ constexpr std::size_t kMostWorldObjects = 256;
 
 const SDL_Rect kNowhere = {0, 0, 0, 0};
 
+// rand() runs the recorded generator for as long as this lives.
+struct RandGeneratorInUse {
+  explicit RandGeneratorInUse(RandGenerator& generator) { setReplayedRand(&generator); }
+  ~RandGeneratorInUse() { setReplayedRand(nullptr); }
+  RandGeneratorInUse(const RandGeneratorInUse&) = delete;
+  RandGeneratorInUse& operator=(const RandGeneratorInUse&) = delete;
+};
+
 class Replay {
  public:
   Replay(const std::string& path, const ReplayOptions& options)
@@ -151,10 +161,19 @@ class Replay {
 
   ReplayResult run() {
     if (!reader.open(path)) return failed(reader.error);
-    if (reader.header.platform != thisPlatform())
-      return failed("recorded on " + reader.header.platform + ", and this is " + thisPlatform() +
-                    ": the C library's rand() differs between platforms, so it cannot replay "
-                    "here");
+    // The session ran its platform's rand(): this replay runs the same one, whatever
+    // this platform's own is. Floating point is each platform's own, and the digests
+    // say where it parts.
+    const std::string& name = reader.header.generator;
+    generator = makeRandGenerator(name);
+    if (!generator)
+      return failed("recorded on " + reader.header.platform + ", whose rand()" +
+                    (name.empty() ? "" : " (\"" + name + "\")") +
+                    " this program does not know, so it cannot replay here");
+    RandGeneratorInUse in_use(*generator);
+    if (!replaysRand(name))
+      return failed("recorded with " + name + "'s rand(), which only vantorel-replay runs "
+                    "in place of this program's own");
     Game game{Game::WithoutLoop{}};
     std::srand(reader.header.seed);
     if (options.paced) SDL_SetEventFilter(KeyGate::filter, &gate);
@@ -276,6 +295,7 @@ class Replay {
   const std::string path;
   const ReplayOptions& options;
   RecordingReader reader;
+  std::unique_ptr<RandGenerator> generator;
   ReplayClock clock;
   KeyGate gate;
   Difference difference;

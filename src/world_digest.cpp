@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <tuple>
+#include <type_traits>
 
 #include "animated_sprite.h"
 #include "cave_bat.h"
@@ -25,6 +26,11 @@ class Digest {
  public:
   template <typename Value>
   Digest& add(Value value) {
+    // A recording made on one platform is checked on another: long is 8 bytes on Linux
+    // and 4 on Windows and in the browser, so it never goes in as it is (std::uint64_t is
+    // a long on Linux: unsigned long long is 8 bytes everywhere).
+    static_assert(!std::is_same<Value, long>::value && !std::is_same<Value, unsigned long>::value,
+                  "a value of the same size on every platform");
     unsigned char bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
     for (const unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
@@ -66,7 +72,8 @@ std::uint64_t playerDigest(const Player& player) {
   digest.add(player.accelerationXDirection).add(static_cast<int>(player.horizontalFacing));
   digest.add(static_cast<int>(player.intendedVerticalFacing));
   digest.add(static_cast<bool>(player.groundTile));
-  if (player.groundTile) digest.add(player.groundTile->to_ulong());
+  // Eight bytes, as Linux's unsigned long has always put it.
+  if (player.groundTile) digest.add(static_cast<unsigned long long>(player.groundTile->to_ulong()));
   digest.add(player.jumpActive).add(player.interacting);
   digest.add(player.health.damage).add(player.health.damageTimer.counted);
   digest.add(player.health.maxHealth).add(player.health.currentHealth);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "rand_generator.h"
 #include "recording_format.h"
 
 namespace {
@@ -28,6 +29,7 @@ int writePileUpRecording(const std::string& path, std::size_t bytes, int burst) 
   RecordingHeader header;
   header.gameVersion = thisGameVersion();
   header.platform = thisPlatform();
+  header.generator = thisRandGenerator();
   header.seed = 1;
   header.setUpReadings = {0};
   writer.writeHeader(header);

@@ -2,13 +2,21 @@
 // differs and where, and every kind of broken file.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "event_loop.h"
 #include "game.h"
+#include "rand_generator.h"
 #include "recording_format.h"
 #include "scripted_recording.h"
+#include "session_recorder.h"
 #include "session_replay.h"
 #include "test_support.h"
 #include "x_server.h"
@@ -79,12 +87,14 @@ bool startsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-// The bytes of a header as the game writes it, with the platform given.
-std::string headerBytes(const std::string& platform = thisPlatform()) {
+// The bytes of a header as the game writes it, with the platform and generator given.
+std::string headerBytes(const std::string& platform = thisPlatform(),
+                        const std::string& generator = thisRandGenerator()) {
   TempFile file("vantorel-header");
   RecordingHeader header;
   header.gameVersion = thisGameVersion();
   header.platform = platform;
+  header.generator = generator;
   header.seed = 1;
   header.setUpReadings = {0};
   {
@@ -230,17 +240,27 @@ TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
       {"random bytes", noise, "not a Vantorel recording: it does not begin with "
                               "\"vantorel-replay\""},
       {"the name cut short", "vantorel-re", "cut short inside its format name"},
-      {"another version", std::string(kRecordingFormatName) + "\x02",
-       "format version 2, this program reads version 1"},
+      {"a later version", std::string(kRecordingFormatName) + "\x03",
+       "format version 3, this program reads versions 1 to 2"},
+      {"version 0", std::string(kRecordingFormatName) + "\x00"s,
+       "format version 0, this program reads versions 1 to 2"},
       {"a version too large", std::string(kRecordingFormatName) + "\xff\xff\xff\xff\x7f",
        "damaged in its header: the format version is too large"},
       {"a name longer than the file", std::string(kRecordingFormatName) + "\x01\xc0\x84\x3d",
        "damaged in its header: the game's version is 1000000 bytes long, more than 64"},
       {"a name that is not text", std::string(kRecordingFormatName) + "\x01\x02\x01\x02",
        "damaged in its header: the game's version is not plain text"},
-      {"another platform", headerBytes("Windows AMD64"),
-       std::string("recorded on Windows AMD64, and this is ") + thisPlatform() +
-           ": the C library's rand() differs between platforms, so it cannot replay here"},
+      {"a generator nobody knows", headerBytes("Plan9 mips", "plan9"),
+       "recorded on Plan9 mips, whose rand() (\"plan9\") this program does not know, so it "
+       "cannot replay here"},
+      {"a generator's name cut short", header.substr(0, header.rfind(thisRandGenerator()) + 2),
+       "cut short in its header: it stops inside the rand() generator"},
+      // Before recordings named their generator, only Linux recorded.
+      {"version 1 from elsewhere",
+       std::string(kRecordingFormatName) + "\x01\x05" "1.0.0" "\x0d" "Windows AMD64" +
+           "\x01\x01\x00"s,
+       "recorded on Windows AMD64, whose rand() this program does not know, so it cannot "
+       "replay here"},
       {"a count of keys the file cannot hold", header + "F\x03\x00\x00\x00\xff\xff\xff\x7f"s,
        "cut short inside frame 0's record: the key events (268435455) need more than the 0 "
        "bytes left; no frame to replay"},
@@ -285,37 +305,64 @@ TEST(Replay, BrokenFilesEndWithOneLineAndStatusOne) {
   }
 }
 
+namespace {
+
+// The first frames of a recording, as the bytes its recorder would have written had Ctrl-C
+// ended it there.
+std::string firstFrames(const std::string& path, std::size_t frames) {
+  Recording recording = load(path);
+  recording.frames.resize(frames);
+  recording.ended = true;
+  recording.stopSignal = SIGINT;
+  TempFile file("vantorel-first");
+  save(file.path, recording);
+  return readFile(file.path);
+}
+
+}  // namespace
+
 // Cut after any byte, a recording says so on one line: at a record's end it replays to
 // there, as a killed game's file does; inside one it replays what came before and fails.
+// So for this platform's recordings and for the page's and Windows'.
 TEST(Replay, ARecordingCutAtEveryLengthReplaysItsWholeFrames) {
   TempFile whole_file("vantorel-whole");
-  const std::string whole = recorded(whole_file, 5);
+  const std::string replays = std::string(VANTOREL_SOURCE_DIR) + "/tests/replays/";
+  const std::vector<std::pair<std::string, std::string>> wholes = {
+      {"this platform's", recorded(whole_file, 5)},
+      {"the page's", firstFrames(replays + "page-in-chromium.vrec", 5)},
+      {"Windows'", firstFrames(replays + "windows-under-wine.vrec", 5)},
+  };
   TempFile file("vantorel-cut");
-  int last_frame = -1;
-  for (std::size_t length = 0; length < whole.size(); ++length) {
-    writeBytes(file.path, whole.substr(0, length));
-    const ReplayResult result = verify(file.path);
-    const std::string& line = result.line;
-    const std::string where = "cut to " + std::to_string(length) + " bytes: " + line;
-    ASSERT_TRUE(startsWith(line, file.path + ": ")) << where;
-    ASSERT_EQ(line.find('\n'), std::string::npos) << where;
-    if (result.status == 0) {
-      const std::string ends = file.path + ": ends at frame " + std::to_string(last_frame + 1) +
-                               " with no end record";
-      const std::string before = file.path + ": ends before its first frame";
-      EXPECT_TRUE(startsWith(line, last_frame < 0 ? before : ends) ||
-                  startsWith(line, ends))
-          << where;
-      if (startsWith(line, ends)) ++last_frame;
-    } else {
-      EXPECT_EQ(result.status, 1) << where;
-      EXPECT_TRUE(line.find("cut short") != std::string::npos ||
-                  line.find("it is empty") != std::string::npos)
-          << where;
+  for (const auto& [platform, whole] : wholes) {
+    int last_frame = -1;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      writeBytes(file.path, whole.substr(0, length));
+      const ReplayResult result = verify(file.path);
+      const std::string& line = result.line;
+      const std::string where = platform + " cut to " + std::to_string(length) + " bytes: " + line;
+      ASSERT_TRUE(startsWith(line, file.path + ": ")) << where;
+      ASSERT_EQ(line.find('\n'), std::string::npos) << where;
+      if (result.status == 0) {
+        const std::string ends = file.path + ": ends at frame " + std::to_string(last_frame + 1) +
+                                 " with no end record";
+        const std::string before = file.path + ": ends before its first frame";
+        EXPECT_TRUE(startsWith(line, last_frame < 0 ? before : ends) || startsWith(line, ends))
+            << where;
+        if (startsWith(line, ends)) ++last_frame;
+      } else {
+        EXPECT_EQ(result.status, 1) << where;
+        EXPECT_TRUE(line.find("cut short") != std::string::npos ||
+                    line.find("it is empty") != std::string::npos)
+            << where;
+      }
     }
+    // Every whole frame was a place to stop; the end record is the last byte.
+    EXPECT_EQ(last_frame, 4) << platform;
+    writeBytes(file.path, whole);
+    EXPECT_TRUE(startsWith(verify(file.path).line,
+                           file.path + ": 5 frames, every checkpoint matches"))
+        << platform;
   }
-  // Every whole frame was a place to stop; the end record is the last byte.
-  EXPECT_EQ(last_frame, 4);
 }
 
 TEST(Replay, WrongArgumentsGetTheUsageAndStatusTwo) {
@@ -335,4 +382,80 @@ TEST(Replay, WrongArgumentsGetTheUsageAndStatusTwo) {
         << shown;
     EXPECT_EQ(replay.out(), "") << shown;
   }
+}
+
+// The page keeps its recording in memory under a limit: the frame that would pass it is
+// not written, and the file replays to the frame before, as a killed game's does.
+TEST(Replay, ARecordingThatFillsUpEndsAtItsLastWholeFrameAndReplaysToIt) {
+  TempFile whole_file("vantorel-whole");
+  const std::string whole = recorded(whole_file, 300);
+  const Recording recording = load(whole_file.path);
+  TempFile file("vantorel-full");
+  const std::size_t limit = whole.size() / 2;
+  {
+    RecordingWriter writer(file.path, limit);
+    writer.writeHeader(recording.header);
+    for (const RecordedFrame& frame : recording.frames) writer.writeFrame(frame);
+    writer.writeEnd(0);
+    EXPECT_TRUE(writer.full);
+    EXPECT_EQ(writer.error, "");
+  }
+  const std::string kept = readFile(file.path);
+  EXPECT_LE(kept.size(), limit);
+  EXPECT_TRUE(startsWith(whole, kept)) << "the kept bytes are not the whole file's first ones";
+  const int frames = static_cast<int>(load(file.path).frames.size());
+  ASSERT_GT(frames, 100);
+  const ReplayResult result = verify(file.path);
+  EXPECT_EQ(result.status, 0) << result.line;
+  EXPECT_TRUE(startsWith(result.line, file.path + ": ends at frame " +
+                                          std::to_string(frames - 1) + " with no end record"))
+      << result.line;
+}
+
+TEST(Replay, ARecordingInAFolderIsNamedAfterItsStartAndNeverOverwritesOne) {
+  TempFile folder("vantorel-folder");
+  std::filesystem::remove(folder.path);
+  std::filesystem::create_directory(folder.path);
+  setenv("TZ", "UTC", 1);
+  tzset();
+  // 2026-12-11 14:40:00 UTC.
+  const std::time_t start = 1797000000;
+  const std::string first = recordingFileIn(folder.path, start);
+  EXPECT_EQ(first, folder.path + "/vantorel-20261211-1440.vrec");
+  writeBytes(first, "x");
+  const std::string second = recordingFileIn(folder.path, start + 59);
+  EXPECT_EQ(second, folder.path + "/vantorel-20261211-1440-2.vrec");
+  writeBytes(second, "x");
+  EXPECT_EQ(recordingFileIn(folder.path, start), folder.path + "/vantorel-20261211-1440-3.vrec");
+  std::filesystem::remove_all(folder.path);
+  unsetenv("TZ");
+  tzset();
+}
+
+// In the page, keys reach SDL's queue while the loop sleeps, after the frame has drained
+// it: they belong to the next frame, which drains them, and replay there.
+TEST(Replay, AKeyThatArrivesWhileTheLoopSleepsIsRecordedInTheFrameThatDrainsIt) {
+  TempFile file("vantorel-late-key");
+  {
+    Game game{Game::WithoutLoop{}};
+    ManualClock clock;
+    SessionRecorder recorder(file.path, 7, clock);
+    std::srand(7);
+    EventLoop loop(game, recorder.clock);
+    recorder.begin();
+    for (int frame = 0; frame < 4; ++frame) {
+      clock.now += 16;
+      loop.runFrame();
+      if (frame == 1) pushKey(SDL_SCANCODE_LEFT, true);
+      recorder.frameDone(game);
+    }
+    ASSERT_EQ(recorder.error(), "");
+  }
+  const Recording recording = load(file.path);
+  ASSERT_EQ(recording.frames.size(), 4u);
+  EXPECT_TRUE(recording.frames[1].keys.empty());
+  ASSERT_EQ(recording.frames[2].keys.size(), 1u);
+  EXPECT_EQ(recording.frames[2].keys[0].scancode, static_cast<std::uint32_t>(SDL_SCANCODE_LEFT));
+  const ReplayResult result = verify(file.path);
+  EXPECT_EQ(result.status, 0) << result.line;
 }

@@ -44,7 +44,7 @@ cmake --build "$out/game" -j 2 --target vantorel vantorel_web_icons
 site=$out/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp web/index.html web/page.js web/keys.js web/controls.js web/gamepad.js web/sw.js \
+cp web/index.html web/page.js web/recording.js web/keys.js web/controls.js web/gamepad.js web/sw.js \
   web/manifest.webmanifest "$out/game/vantorel.js" "$out/game/vantorel.wasm" \
   "$out/game/vantorel.data" "$out/game/icon-192.png" "$out/game/icon-512.png" "$site.new/"
 node web/stamp.mjs "$site.new" > /dev/null

@@ -34,14 +34,15 @@ ln -sfn /usr/include/boost "$shared/boost-include/boost"
 cmake -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DSDL2_DIR="$PWD/$sdl/prefix/lib/cmake/SDL2" -DBoost_INCLUDE_DIR="$PWD/$shared/boost-include" \
   -DVANTOREL_ICON_TOOL="$PWD/$shared/host/packaging/vantorel_icon" "$@" > /dev/null
-cmake --build "$out/game" -j 2 --target vantorel vantorel_launcher
+cmake --build "$out/game" -j 2 --target vantorel vantorel_launcher vantorel-replay
 
 # Explorer starts a program in its own folder, and the game reads its sheets from
 # ../content/, so the game lies in game\ beside content\, and the thing to open at
 # the top is the launcher, which starts the game inside game\:
 #   Vantorel-<version>-windows-x64\Vantorel.exe        open this
+#   Vantorel-<version>-windows-x64\Record a game.cmd   or this, to record the game
 #   Vantorel-<version>-windows-x64\README.txt, LICENSE.txt
-#   Vantorel-<version>-windows-x64\game\vantorel.exe
+#   Vantorel-<version>-windows-x64\game\vantorel.exe, vantorel-replay.exe
 #   Vantorel-<version>-windows-x64\content\sprites\umbercrag\*.pbm
 version=$(sed -nE 's/^project\(Vantorel VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 name=Vantorel-$version-windows-x64
@@ -49,10 +50,11 @@ folder=$out/zip/$name
 rm -rf "$out/zip"
 mkdir -p "$folder/game" "$folder/content/sprites/umbercrag"
 cp "$out/game/launcher/Vantorel.exe" "$folder/"
-cp "$out/game/vantorel.exe" "$folder/game/"
+cp "$out/game/vantorel.exe" "$out/game/vantorel-replay.exe" "$folder/game/"
 cp content/sprites/umbercrag/*.pbm "$folder/content/sprites/umbercrag/"
 # Windows line ends, for Notepad of any age.
 sed 's/$/\r/' windows/README.txt > "$folder/README.txt"
+sed 's/$/\r/' "windows/Record a game.cmd" > "$folder/Record a game.cmd"
 sed 's/$/\r/' LICENSE > "$folder/LICENSE.txt"
 
 # The same tree gives the same zip: fixed times (the last commit's), modes and order,

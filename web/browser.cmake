@@ -1,12 +1,15 @@
-# The game linked for a web page (configured by tools/web.sh through emcmake). The
-# loop is unchanged: asyncify lets SDL_Delay hand each frame back to the browser. The
-# sheets are preloaded at /content, and the program starts in /, so
-# "../content/sprites/umbercrag/" names them as it does on the desktop.
+# The game linked for a web page (configured by tools/web.sh through emcmake), played
+# through its recorder (web/recording_main.cpp). The loop is unchanged: asyncify lets
+# SDL_Delay hand each frame back to the browser. The sheets are preloaded at /content, and
+# the program starts in /, so "../content/sprites/umbercrag/" names them as it does on the
+# desktop.
 set(VANTOREL_WEB_SHEETS ${PROJECT_SOURCE_DIR}/content/sprites/umbercrag)
 target_link_options(vantorel PRIVATE
   -sASYNCIFY
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
+  # web/recording.js reads the recording from the page's memory.
+  -sEXPORTED_RUNTIME_METHODS=FS
   "--preload-file=${VANTOREL_WEB_SHEETS}@/content/sprites/umbercrag")
 # The sheets are packed at link time, so an edited sheet must link again.
 file(GLOB VANTOREL_WEB_SHEET_FILES CONFIGURE_DEPENDS ${VANTOREL_WEB_SHEETS}/*)

@@ -2,11 +2,16 @@
 // gamepads, loading the game's three files with a progress bar, and the service worker
 // that keeps them for playing offline.
 
+import { installRecording } from "./recording.js";
+
 const stage = document.getElementById("stage");
 const canvas = document.getElementById("canvas");
 const status = document.getElementById("status");
 const progress = document.getElementById("progress");
 const fullscreen = document.getElementById("fullscreen");
+
+// Save recording, in the bar before Fullscreen.
+installRecording(document.getElementById("bar"), fullscreen);
 
 // Installable: added here, not in the page, so that a browser that cannot run the game
 // fetches nothing more.

@@ -57,6 +57,15 @@ set_target_properties(vantorel_launcher PROPERTIES OUTPUT_NAME Vantorel
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/launcher)
 vantorel_windows_program(vantorel_launcher Vantorel.exe "Vantorel")
 
+# The recorder and replayer, a console program a player starts through "Record a
+# game.cmd": its lines show in the console the .cmd opens. It runs the recorded platform's
+# rand() in a replay, as on the desktop.
+add_executable(vantorel-replay ${PROJECT_SOURCE_DIR}/src/replay_main.cpp)
+target_link_libraries(vantorel-replay PRIVATE vantorel_core SDL2::SDL2main)
+vantorel_replays_any_rand(vantorel-replay)
+target_link_options(vantorel-replay PRIVATE -static -static-libgcc -static-libstdc++ -s
+                    -Wl,--no-insert-timestamp)
+
 # The stop signals' seam tried on Windows itself: a console program that runs the game
 # on SDL's dummy driver and sends itself console events (tests/windows/).
 add_executable(vantorel_stop_signals_probe

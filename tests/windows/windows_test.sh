@@ -6,7 +6,8 @@
 #
 # Builds the zip first (tools/windows.sh, seconds when it is up to date), so that it is
 # the tree's as it is now. Needs the desktop build's vantorel_reference_frame
-# (VANTOREL_REFERENCE_FRAME, default build/tests/); ./check provides it. Prints one
+# (VANTOREL_REFERENCE_FRAME, default build/tests/) and vantorel-replay (VANTOREL_REPLAY,
+# default build/); ./check provides them. Prints one
 # line per check and fails if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,10 +20,11 @@ zip=$PWD/build-windows/$name.zip
 game_build=$PWD/build-windows/game
 icon_tool=$PWD/build-windows/host/packaging/vantorel_icon
 reference_tool=${VANTOREL_REFERENCE_FRAME:-$PWD/build/tests/vantorel_reference_frame}
+replay_tool=${VANTOREL_REPLAY:-$PWD/build/vantorel-replay}
 tools/windows.sh > /dev/null
-for needed in "$zip" "$icon_tool" "$reference_tool"; do
+for needed in "$zip" "$icon_tool" "$reference_tool" "$replay_tool"; do
   [ -e "$needed" ] && continue
-  echo "missing $needed: build the release preset's vantorel_reference_frame"
+  echo "missing $needed: build the release preset's vantorel_reference_frame and vantorel-replay"
   exit 1
 done
 
@@ -70,12 +72,14 @@ folder=$work/unpacked/$name
 # -- The zip --------------------------------------------------------------------------
 
 expected=$(printf '%s\n' "$name/" "$name/LICENSE.txt" "$name/README.txt" "$name/Vantorel.exe" \
+  "$name/Record a game.cmd" \
   "$name/content/" "$name/content/sprites/" "$name/content/sprites/umbercrag/" \
   $(cd content/sprites/umbercrag && printf "$name/content/sprites/umbercrag/%s\n" *.pbm) \
-  "$name/game/" "$name/game/vantorel.exe" | LC_ALL=C sort)
+  "$name/game/" "$name/game/vantorel.exe" "$name/game/vantorel-replay.exe" | LC_ALL=C sort)
 actual=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 if [ "$actual" = "$expected" ]; then
-  pass "the zip holds one folder: Vantorel.exe, README.txt, LICENSE.txt, game\\, content\\"
+  pass "the zip holds one folder: Vantorel.exe, Record a game.cmd, README.txt, LICENSE.txt," \
+    "game\\, content\\"
 else
   fail "the zip's entries" "$(diff <(echo "$expected") <(echo "$actual") || true)"
 fi
@@ -148,6 +152,18 @@ for program in Vantorel.exe game/vantorel.exe; do
   fi
 done
 
+# The recorder is a console program, so that its lines show in the console the .cmd opens.
+headers=$(x86_64-w64-mingw32-objdump -p "$folder/game/vantorel-replay.exe")
+dlls=$(sed -nE 's/^\s*DLL Name: (.*)$/\1/p' <<< "$headers" | tr 'A-Z' 'a-z')
+foreign=$(for dll in $dlls; do [[ $windows_dlls == *" $dll "* ]] || echo "$dll"; done)
+if [ -n "$dlls" ] && [ -z "$foreign" ] &&
+   grep -qE '^Subsystem\s+00000003\s+\(Windows CUI\)' <<< "$headers"; then
+  pass "game/vantorel-replay.exe is a console program importing only Windows' own DLLs"
+else
+  fail "game/vantorel-replay.exe's imports or subsystem" $foreign \
+    "$(grep -E '^Subsystem' <<< "$headers")"
+fi
+
 # -- The same bytes ---------------------------------------------------------------------
 
 # A second build of the same tree, in a folder of its own, shares SDL and the icon tool.
@@ -173,10 +189,10 @@ display=:$(cat "$work/display")
 # Fullscreen is the window manager's to grant.
 DISPLAY=$display openbox > "$work/openbox.log" 2>&1 &
 openbox_pid=$!
-for _ in $(seq 200); do
-  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+window_manager_up() {
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'
+}
+wait_for 60 window_manager_up || true
 
 # Lines of the game's output as the desktop writes them: Windows ends lines with CR LF.
 lines() { tr -d '\r' < "$1"; }
@@ -333,6 +349,68 @@ if [ "$status" = 0 ] && [ "$(lines "$work/pad.out" | grep -c '^ok ')" -ge 6 ]; t
 else
   fail "the pad probe: status $status" "$(lines "$work/pad.out" | grep -v '^Loading' | head -10)" \
     "$(head -3 "$work/pad.err")"
+fi
+
+# -- A recorded game ---------------------------------------------------------------------
+
+# "Record a game.cmd" started as Explorer starts it, played in real time by the keys of
+# tests/played_keys.txt (the bat killed, crystals collected), and its file checked on this
+# machine frame by frame. The newest is kept as build-windows/windows-under-wine.vrec, to
+# renew the corpus with. A key at the end closes the console, as a player does.
+rm -rf "$folder/recordings"
+(cd "$folder" && printf '\n' | exec env DISPLAY="$display" timeout 120 wine cmd /c \
+  "Record a game.cmd") > "$work/record.out" 2> "$work/record.err" &
+game_pid=$!
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Vantorel$' \
+  2> /dev/null | head -1 || true)
+# Under way once a frame has followed the header into the file.
+recording_started() {
+  recording=$(ls "$folder/recordings/"*.vrec 2> /dev/null | head -1 || true)
+  [ -n "$recording" ] && [ "$(stat -c %s "$recording")" -gt 200 ]
+}
+recording=
+wait_for 60 recording_started || true
+if [ -n "$window" ] && [ -n "$recording" ]; then
+  DISPLAY=$display xdotool windowfocus --sync "$window"
+  start=$(date +%s%N)
+  while read -r at key how; do
+    [[ $at == \#* ]] && continue
+    wait_ns=$(awk -v at="$at" -v elapsed=$(($(date +%s%N) - start)) \
+      'BEGIN { w = at * 1e9 - elapsed; print (w > 0 ? int(w) : 0) }')
+    [ "$wait_ns" -gt 0 ] && sleep "$(awk -v w="$wait_ns" 'BEGIN { printf "%.3f", w / 1e9 }')"
+    DISPLAY=$display xdotool "key$how" "$key"
+  done < tests/played_keys.txt
+fi
+status=timeout
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  if ! kill -0 "$game_pid" 2> /dev/null; then
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=
+    break
+  fi
+  sleep 0.1
+done
+said=$(lines "$work/record.out" | sed -nE 's/^The game is recorded in (.*) \([0-9]+ frames\): send .*/\1/p')
+windows_path="Z:$(tr / '\\' <<< "$recording")"
+if [ "$status" = 0 ] && [ -n "$recording" ] && [ "$said" = "$windows_path" ]; then
+  pass "Record a game.cmd records a played game into recordings\\ and says where:" "$said"
+else
+  fail "Record a game.cmd: status $status, file ${recording:-none}" \
+    "$(lines "$work/record.out" | grep -v '^Loading' | head -5)" "$(head -3 "$work/record.err")"
+fi
+if [ -n "$recording" ]; then
+  cp "$recording" build-windows/windows-under-wine.vrec
+  status=0
+  # From tests/, beside content/, where the game finds its sheets.
+  verified=$(cd tests && "$replay_tool" verify "$recording" 2>&1) || status=$?
+  verified=$(grep -v '^Loading sprite' <<< "$verified" | tail -1)
+  if [ "$status" = 0 ] && [[ $verified == *" frames, every checkpoint matches" ]]; then
+    pass "the recording made under wine verifies on this machine:" "${verified##*: }"
+  else
+    fail "the recording made under wine does not verify here" "$verified"
+  fi
 fi
 
 # -- Stop signals in a console ------------------------------------------------------------
