@@ -33,6 +33,7 @@ int writePileUpRecording(const std::string& path, std::size_t bytes, int burst) 
   header.seed = 1;
   header.setUpReadings = {0};
   writer.writeHeader(header);
+  if (!writer.error.empty()) return -1;
   const RecordedKey right = {true, SDL_SCANCODE_RIGHT, false};
   const RecordedKey fire = {true, SDL_SCANCODE_X, false};
   Millis now = 0;
@@ -43,7 +44,7 @@ int writePileUpRecording(const std::string& path, std::size_t bytes, int burst) 
                                                : std::vector<RecordedKey>{}));
   }
   int still = 0;
-  while (std::filesystem::file_size(path) < bytes) {
+  while (writer.error.empty() && std::filesystem::file_size(path) < bytes) {
     if (burst > 0 && still == burst) {
       for (int i = 0; i < kExpiryFrames; ++i, ++frames) {
         now += kFrameTime;
