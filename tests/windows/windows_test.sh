@@ -194,6 +194,15 @@ window_manager_up() {
 }
 wait_for 60 window_manager_up || true
 
+# Sets window to the game's, once it shows. xdotool search stops at the first X error, as
+# when a window it is reading goes away, and wine makes and drops windows as it starts; so
+# each search is one look, and a failed one only means another look.
+find_window() {
+  window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Vantorel$' 2> /dev/null |
+    head -1 || true)
+  [ -n "$window" ]
+}
+
 # Lines of the game's output as the desktop writes them: Windows ends lines with CR LF.
 lines() { tr -d '\r' < "$1"; }
 
@@ -232,8 +241,8 @@ differing_regions() {
 (cd "$folder" && exec env DISPLAY="$display" wine ./Vantorel.exe) \
   > "$work/game.out" 2> "$work/game.err" &
 game_pid=$!
-window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Vantorel$' \
-  2> /dev/null | head -1 || true)
+window=
+wait_for 120 find_window || true
 has_lines() { [ "$(lines "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }
 wait_for 60 has_lines "$work/game.out" 8 || true
 reference_lines=$(grep '^Loading sprite: ' "$work/reference.log" || true)
@@ -361,8 +370,8 @@ rm -rf "$folder/recordings"
 (cd "$folder" && printf '\n' | exec env DISPLAY="$display" timeout 120 wine cmd /c \
   "Record a game.cmd") > "$work/record.out" 2> "$work/record.err" &
 game_pid=$!
-window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Vantorel$' \
-  2> /dev/null | head -1 || true)
+window=
+wait_for 120 find_window || true
 # Under way once a frame has followed the header into the file.
 recording_started() {
   recording=$(ls "$folder/recordings/"*.vrec 2> /dev/null | head -1 || true)
