@@ -341,7 +341,9 @@ class WebKitSession {
   }
 
   async newTab({ isolated = false } = {}) {
-    if (this.tab) throw new Error("WebKitWebDriver drives one page at a time: close the last");
+    // WebKitWebDriver drives one page at a time: a test that failed half way leaves its page
+    // open, and the next test must not fail for that.
+    if (this.tab) await this.tab.close();
     // A new browser has nothing kept from the visits before.
     if (isolated) {
       await this.driver.quit();
