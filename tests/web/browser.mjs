@@ -7,8 +7,10 @@
 // VANTOREL_ENGINES (say "firefox" or "chromium,webkit") narrows the engines the tests run.
 //
 // Classic WebDriver has no scripts run ahead of a page's own and no console: for WebKit the
-// site is served from a copy whose index.html first loads two scripts of ours, and the
-// page's console lines come back as beacons to a small server of the session's own.
+// site is served from a copy whose index.html first loads a script from a small server of
+// the session's own (the console recorder, the frame probe and what the test puts before
+// the page), and the page's console lines come back to that server as beacons. Being on
+// another origin, the script is never kept by the service worker, and is there offline.
 import { spawn } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -54,8 +56,6 @@ export function only(engine, wanted, reason) {
 const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 // Large enough for the biggest desktop the tests try, with the window's own bar.
 const kWebKitScreen = "2048x1280x24";
-const kInitScript = "vantorel-test-init.js";
-const kPageScript = "vantorel-test-page.js";
 
 // Xvfb picks a free display and writes its number on descriptor 3.
 export function startXvfb(screen = "1280x800x24") {
@@ -213,7 +213,6 @@ class WebDriverTab {
 
   beforeLoad(script) {
     this.scripts.push(typeof script === "function" ? `(${script})();` : script);
-    writeFileSync(join(this.session.folder, kPageScript), this.scripts.join("\n"));
   }
 
   goto(url) {
@@ -265,8 +264,6 @@ class WebDriverTab {
 
   async close() {
     this.session.tab = null;
-    this.scripts = [];
-    writeFileSync(join(this.session.folder, kPageScript), "");
     await this.driver.get("about:blank");
   }
 }
@@ -276,13 +273,19 @@ class WebKitSession {
   async start(display) {
     this.folder = mkdtempSync(join(tmpdir(), "vantorel-webkit-site-"));
     this.tab = null;
-    this.logServer = createServer((request, response) => {
+    this.helper = createServer((request, response) => {
+      // What each page of this tab runs first.
+      if (request.method === "GET") {
+        response.writeHead(200, { "Content-Type": "text/javascript; charset=utf-8",
+          "Cache-Control": "no-store", "Cross-Origin-Resource-Policy": "cross-origin" });
+        response.end([this.recorder, probeScript, ...(this.tab?.scripts ?? [])].join("\n"));
+        return;
+      }
       let body = "";
       request.setEncoding("utf8");
       request.on("data", (chunk) => { body += chunk; });
       request.on("end", () => {
-        response.writeHead(204, { "Access-Control-Allow-Origin": "*",
-          "Cross-Origin-Resource-Policy": "cross-origin" }).end();
+        response.writeHead(204, { "Cross-Origin-Resource-Policy": "cross-origin" }).end();
         try {
           this.tab?.heard(JSON.parse(body));
         } catch {
@@ -290,18 +293,15 @@ class WebKitSession {
         }
       });
     });
-    await new Promise((done) => this.logServer.listen(0, "127.0.0.1", done));
-    const logUrl = `http://127.0.0.1:${this.logServer.address().port}/`;
+    await new Promise((done) => this.helper.listen(0, "127.0.0.1", done));
+    const helperUrl = `http://127.0.0.1:${this.helper.address().port}/`;
+    this.recorder = consoleRecorder(`${helperUrl}log`);
 
-    // The site with our two scripts first in the page; the first is kept for offline play
-    // with the rest, the second (what each test puts before the page) is not.
     cpSync(webDir, this.folder, { recursive: true });
     const index = join(this.folder, "index.html");
-    writeFileSync(index, readFileSync(index, "utf8").replace("<head>",
-      `<head>\n<script src="${kInitScript}"></script><script src="${kPageScript}"></script>`));
-    writeFileSync(join(this.folder, kInitScript), consoleRecorder(logUrl) + probeScript);
+    writeFileSync(index, readFileSync(index, "utf8")
+      .replace("<head>", `<head>\n<script src="${helperUrl}before.js"></script>`));
     stamp(this.folder);
-    writeFileSync(join(this.folder, kPageScript), "");
 
     if (display === null) ({ server: this.xvfb, display } = await startXvfb(kWebKitScreen));
     this.display = display;
@@ -357,7 +357,8 @@ class WebKitSession {
     await this.driver?.quit().catch(() => {});
     await stopProcess(this.webDriver);
     await stopProcess(this.xvfb);
-    this.logServer?.close();
+    this.helper?.closeAllConnections();
+    this.helper?.close();
     rmSync(this.folder, { recursive: true, force: true });
   }
 }

@@ -167,10 +167,11 @@ for (const engine of engines) {
       try {
         await waitFor(bare, () => document.readyState === "complete");
         assert.equal(await statusOf(bare), "Vantorel cannot run here: this browser has no WebAssembly.");
-        // Nothing fetched after the page itself (our own scripts for WebKit aside).
+        // Nothing fetched from the site after the page itself (WebKit's test script comes
+        // from elsewhere).
         assert.deepEqual(await bare.evaluate(() => performance.getEntriesByType("resource")
-          .map((entry) => new URL(entry.name).pathname)
-          .filter((path) => !path.startsWith("/vantorel-test-"))), []);
+          .map((entry) => new URL(entry.name))
+          .filter((url) => url.origin === location.origin).map((url) => url.pathname)), []);
       } finally {
         await bare.close();
       }

@@ -206,7 +206,8 @@ for (const engine of engines) {
       async () => {
         const { server, url } = await serve(copySite());
         try {
-          const game = await openGame(session, { url, isolated: true });
+          // Not in a context of its own: Chromium installs nothing from an incognito one.
+          const game = await openGame(session, { url });
           await waitUntilKept(game);
           const client = await game.page.createCDPSession();
           const manifest = await client.send("Page.getAppManifest");
