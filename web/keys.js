@@ -53,7 +53,7 @@ export function releaseAll(holder) {
 }
 
 // Escape in fullscreen: browsers leave fullscreen on it, and may or may not pass the key on
-// as well (WebKit keeps the keydown but passes the keyup). Either way the player meant
+// as well (WebKit keeps the keydown but passes the keyup on). Either way the player meant
 // "leave fullscreen", not "quit": that Escape never reaches the game, nor one arriving just
 // after the browser left; the next one quits.
 const kEscapeAfterFullscreen = 250;
@@ -61,18 +61,13 @@ let fullscreen = false;
 let leftFullscreenAt = -Infinity;
 let escapeLeavesFullscreen = false;
 
-// Still fullscreen as far as the page has heard (its change event may be on the way), or
-// only just left.
-function inFullscreenOrJustLeft() {
-  return fullscreen || performance.now() - leftFullscreenAt < kEscapeAfterFullscreen;
-}
-
 function leavingFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
     return true;
   }
-  return inFullscreenOrJustLeft();
+  // Still fullscreen as far as the page has heard: its change event is on the way.
+  return fullscreen || performance.now() - leftFullscreenAt < kEscapeAfterFullscreen;
 }
 
 function keep(event) {
@@ -105,11 +100,10 @@ export function installKeyboard() {
   }, true);
   window.addEventListener("keyup", (event) => {
     if (ours.has(event) || !(event.code in kGameKeys)) return;
-    // The keyup of an Escape whose keydown the browser kept for itself (WebKit, leaving
-    // fullscreen) is kept from the game too.
+    // Nor the keyup of an Escape whose keydown the browser kept for itself (WebKit, leaving
+    // fullscreen, whenever its change events come): the game quits on the press alone.
     const pressedHere = holders.get(event.code)?.has("keyboard") === true;
-    if (event.code === "Escape" &&
-        (escapeLeavesFullscreen || (!pressedHere && inFullscreenOrJustLeft()))) {
+    if (event.code === "Escape" && (escapeLeavesFullscreen || !pressedHere)) {
       escapeLeavesFullscreen = false;
       keep(event);
       return;

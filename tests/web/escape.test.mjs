@@ -35,7 +35,10 @@ for (const engine of engines) {
         const game = await openGame(session);
         await game.evaluate(`window.keyLog = [];
           for (const type of ["keydown", "keyup"])
-            window.addEventListener(type, (event) => window.keyLog.push(type + " " + event.code));`);
+            window.addEventListener(type, (event) => window.keyLog.push(type + " " + event.code));
+          document.addEventListener("fullscreenchange", () => {
+            window.heardLeaving = document.fullscreenElement === null;
+          });`);
         const frames = () => game.evaluate(() => window.vantorelProbe.frames);
         const browserWindow = x("search", "--onlyvisible", "--class", kWindowClass[engine])
           .trim().split("\n").pop();
@@ -44,7 +47,9 @@ for (const engine of engines) {
         await game.click("#fullscreen");
         await waitFor(game, () => document.fullscreenElement !== null, { timeout: 3000 });
         x("key", "Escape");
-        await waitFor(game, () => document.fullscreenElement === null, { timeout: 3000 });
+        // Until the page has heard it left (WebKit tells a while after), the next Escape
+        // would be the same press.
+        await waitFor(game, () => window.heardLeaving === true, { timeout: 3000 });
         const before = await frames();
         await pause(300);
         assert.ok(await frames() > before + 3, "the game stopped on leaving fullscreen");
