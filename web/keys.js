@@ -61,6 +61,12 @@ let fullscreen = false;
 let leftFullscreenAt = -Infinity;
 let escapeLeavesFullscreen = false;
 
+// Said by the page as soon as its request for fullscreen is granted: WebKit tells the page
+// it changed a while later, and an Escape may come first.
+export function enteredFullscreen() {
+  fullscreen = true;
+}
+
 function leavingFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});

@@ -99,6 +99,7 @@ fullscreen.addEventListener("click", async () => {
   } catch {
     return;
   }
+  keyboard?.enteredFullscreen();
   if (document.body.classList.contains("touch"))
     screen.orientation?.lock?.("landscape").catch(() => {});
   canvas.focus();
@@ -107,10 +108,12 @@ fullscreen.addEventListener("click", async () => {
 // --- Keys: the keyboard, touch and gamepad scripts come in beside the game, not ahead of it
 // (they take the window's keys on the way down, ahead of SDL's listeners, whenever they
 // arrive).
+let keyboard = null;
 const kKeyScripts = {
-  "keys.js": ({ installKeyboard, nameKeys }) => {
-    installKeyboard();
-    nameKeys(document.getElementById("keys"));
+  "keys.js": (module) => {
+    keyboard = module;
+    module.installKeyboard();
+    module.nameKeys(document.getElementById("keys"));
   },
   "controls.js": ({ installControls }) => installControls(document.querySelectorAll(".controls")),
   "gamepad.js": ({ installGamepads }) => installGamepads(),

@@ -254,12 +254,20 @@ class WebDriverTab {
     return (await this.driver.findElement(By.css(selector))).takeScreenshot();
   }
 
-  // The window is sized so that its page is the viewport asked for.
+  // The window is sized so that its page is the viewport asked for: the window's bar takes
+  // its share, and the page hears of a new size a little after the window has it.
   async setViewport({ width, height }) {
     const window = this.driver.manage().window();
-    await window.setRect({ width, height });
-    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-    await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    const fits = (w, h) => innerWidth === w && innerHeight === h;
+    for (let tries = 0; tries < 5; ++tries) {
+      if (await this.evaluate(fits, width, height)) return;
+      const outer = await window.getRect();
+      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      await window.setRect({ width: outer.width + width - inner[0],
+        height: outer.height + height - inner[1] });
+      await waitFor(this, fits, { timeout: 2000, args: [width, height] }).catch(() => {});
+    }
+    throw new Error(`webkit: the page is not ${width}x${height}`);
   }
 
   async close() {
