@@ -62,9 +62,10 @@ let leftFullscreenAt = -Infinity;
 let escapeLeavesFullscreen = false;
 
 // Said by the page as soon as its request for fullscreen is granted: WebKit tells the page
-// it changed a while later, and an Escape may come first.
+// it changed a while later, and an Escape may come first. (On a busy machine the grant may
+// itself come late, after fullscreen was left again.)
 export function enteredFullscreen() {
-  fullscreen = true;
+  fullscreen = document.fullscreenElement !== null;
 }
 
 function leavingFullscreen() {

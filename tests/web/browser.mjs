@@ -464,6 +464,13 @@ export function waitForFrames(tab, count, timeout = 30000) {
     { timeout, args: [count], message: `${count} frames` });
 }
 
+// Whether the game goes on: it draws count more frames within timeout ms.
+export async function drawsMore(tab, count = 4, timeout = 5000) {
+  const frames = await tab.evaluate(() => window.vantorelProbe.frames);
+  return waitFor(tab, (n) => window.vantorelProbe.frames >= n,
+    { timeout, args: [frames + count] }).then(() => true, () => false);
+}
+
 // Clicks something that loads a new page, and waits for the new page's first frame.
 export async function clickAndWaitForGame(tab, selector) {
   await tab.evaluate(() => { window.vantorelLeaving = true; });

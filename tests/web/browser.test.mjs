@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 
 import { clickAndWaitForGame, engines, kHideWebGL, openGame, pause, printed, startBrowser, statusOf,
   waitFor, waitForFrames, waitForLine } from "./browser.mjs";
-import { desktopReference, giveReference, playerAt } from "./reference.mjs";
+import { desktopReference, giveReference, playerAt, waitForPlayer } from "./reference.mjs";
 
 const kSparksLine = "Loading sprite: ../content/sprites/umbercrag/Sparks.pbm";
 
@@ -89,9 +89,8 @@ for (const engine of engines) {
       assert.ok(start.colours > 0 && start.pixels > 0,
         `the player is not found: ${JSON.stringify(start)}`);
       await game.keyDown("ArrowRight");
-      await pause(700);
+      const end = await waitForPlayer(game, (at) => at.x - start.x > 32);
       await game.keyUp("ArrowRight");
-      const end = await playerAt(game);
       assert.ok(end.x !== null, "the player is not found after walking");
       // More than a whole tile, at twice the size.
       assert.ok(end.x - start.x > 32, `player at x ${start.x}, then ${end.x}`);
@@ -151,9 +150,8 @@ for (const engine of engines) {
         assert.deepEqual(await firstFrameDiffering(plain, ["wall", "hud"]), []);
         const start = await playerAt(plain);
         await plain.keyDown("ArrowRight");
-        await pause(700);
+        const end = await waitForPlayer(plain, (at) => at.x - start.x > 32);
         await plain.keyUp("ArrowRight");
-        const end = await playerAt(plain);
         assert.ok(end.x - start.x > 32, `player at x ${start.x}, then ${end.x}`);
         assert.deepEqual(plain.errors, []);
       } finally {

@@ -4,9 +4,9 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
 
-import { engines, only, openGame, pause, printed, startBrowser, waitFor, waitForLine }
+import { drawsMore, engines, only, openGame, pause, printed, startBrowser, waitFor, waitForLine }
   from "./browser.mjs";
-import { desktopReference, giveReference, playerAt } from "./reference.mjs";
+import { desktopReference, giveReference, playerAt, waitForPlayer } from "./reference.mjs";
 
 const kSparksLine = "Loading sprite: ../content/sprites/umbercrag/Sparks.pbm";
 // What reaches the game: recorded on the window where SDL listens, by a listener added
@@ -70,13 +70,6 @@ async function fingers(tab) {
     move: (...points) => send("touchMove", points),
     up: (...points) => send("touchEnd", points),
   };
-}
-
-// The frame that sees Escape is still drawn; a game going on draws many more.
-async function running(tab) {
-  const frames = await tab.evaluate(() => window.vantorelProbe.frames);
-  await pause(300);
-  return (await tab.evaluate(() => window.vantorelProbe.frames)) > frames + 3;
 }
 
 const hasEnded = () =>
@@ -217,21 +210,19 @@ for (const engine of engines) {
           const start = await playerAt(game);
           assert.ok(start.pixels > 0, "the player is not found");
           await touch.down([1, "ArrowRight"]);
-          await pause(700);
+          const end = await waitForPlayer(game, (at) => at.x - start.x > 32);
           await touch.up([1, "ArrowRight"]);
-          const end = await playerAt(game);
           assert.ok(end.x - start.x > 32, `player at x ${start.x}, then ${end.x}`);
           assert.deepEqual(await keyLog(game), ["keydown ArrowRight", "keyup ArrowRight"]);
         });
 
         test("sliding from Right to Left lets go of Right and turns the player round",
           async () => {
+            const start = await playerAt(game);
             await touch.down([1, "ArrowRight"]);
-            await pause(300);
-            const turning = await playerAt(game);
+            const turning = await waitForPlayer(game, (at) => at.x - start.x > 16);
             await touch.move([1, "ArrowLeft"]);
-            await pause(900);
-            const back = await playerAt(game);
+            const back = await waitForPlayer(game, (at) => turning.x - at.x > 32);
             await touch.up([1, "ArrowLeft"]);
             assert.ok(turning.x - back.x > 32, `player at x ${turning.x}, then ${back.x}`);
             assert.deepEqual(await keyLog(game),
@@ -241,8 +232,7 @@ for (const engine of engines) {
         test("Jump lifts the player", async () => {
           const ground = await playerAt(game);
           await touch.down([1, "KeyZ"]);
-          await pause(250);
-          const air = await playerAt(game);
+          const air = await waitForPlayer(game, (at) => ground.y - at.y > 16);
           await touch.up([1, "KeyZ"]);
           assert.ok(ground.y - air.y > 16,
             `player at (${ground.x}, ${ground.y}), then (${air.x}, ${air.y})`);
@@ -252,13 +242,10 @@ for (const engine of engines) {
         test("Right held while another finger taps Jump does both", async () => {
           const start = await playerAt(game);
           await touch.down([1, "ArrowRight"]);
-          await pause(100);
           await touch.down([1, "ArrowRight"], [2, "KeyZ"]);
-          await pause(250);
-          const air = await playerAt(game);
+          const air = await waitForPlayer(game, (at) => start.y - at.y > 16);
           await touch.up([2, "KeyZ"]);
-          await pause(400);
-          const end = await playerAt(game);
+          const end = await waitForPlayer(game, (at) => at.x - start.x > 32);
           await touch.up([1, "ArrowRight"]);
           assert.ok(start.y - air.y > 16, `player at y ${start.y}, then ${air.y}`);
           assert.ok(end.x - start.x > 32, `player at x ${start.x}, then ${end.x}`);
@@ -303,6 +290,9 @@ for (const engine of engines) {
 
       test("the first Escape in fullscreen only leaves it; the next one quits", async () => {
         const game = await open({ width: 1366, height: 768 });
+        await game.evaluate(() => document.addEventListener("fullscreenchange", () => {
+          if (document.fullscreenElement === null) window.heardLeavingAt = performance.now();
+        }));
         await game.click("#fullscreen");
         await waitFor(game, () => document.fullscreenElement?.id === "stage", { timeout: 2000 });
         assert.ok(await game.evaluate(() => ["canvas", "pad", "actions"]
@@ -313,9 +303,10 @@ for (const engine of engines) {
         await game.keyDown("Escape");
         await game.keyUp("Escape");
         await waitFor(game, () => document.fullscreenElement === null, { timeout: 2000 });
-        assert.ok(await running(game), "the game stopped on leaving fullscreen");
+        assert.ok(await drawsMore(game), "the game stopped on leaving fullscreen");
         // A desktop browser leaves fullscreen on Escape itself; a keydown that comes just
         // after is the same press.
+        await game.evaluate(() => { window.heardLeavingAt = undefined; });
         await game.click("#fullscreen");
         await waitFor(game, () => document.fullscreenElement !== null, { timeout: 2000 });
         await game.evaluate(async () => {
@@ -325,16 +316,21 @@ for (const engine of engines) {
               { key: "Escape", code: "Escape", bubbles: true }));
           }
         });
-        assert.ok(await running(game), "the game stopped on an Escape just after fullscreen");
+        assert.ok(await drawsMore(game), "the game stopped on an Escape just after fullscreen");
         assert.deepEqual(await keyLog(game), []);
         assert.deepEqual(await game.evaluate(() => [document.getElementById("canvas").width,
           document.getElementById("canvas").height]), [640, 480]);
 
-        await pause(300);
+        // A quarter of a second after the page heard it left fullscreen (WebKit tells it a
+        // while after), an Escape is a new press.
+        await waitFor(game, () => performance.now() - (window.heardLeavingAt ?? Infinity) > 300);
         await game.keyDown("Escape");
         await game.keyUp("Escape");
-        await waitFor(game, hasEnded, { timeout: 5000, message: "the game to end" });
-        assert.deepEqual(await keyLog(game), ["keydown Escape", "keyup Escape"]);
+        const ended = await waitFor(game, hasEnded, { timeout: 5000 }).catch(() => false);
+        const state = await game.evaluate(() =>
+          `fullscreen ${document.fullscreenElement !== null}, focus ${document.hasFocus()}`);
+        assert.deepEqual(await keyLog(game), ["keydown Escape", "keyup Escape"], state);
+        assert.ok(ended, `the game did not end (${state})`);
         assert.deepEqual(game.errors, []);
         await game.close();
       });
@@ -375,11 +371,12 @@ for (const engine of engines) {
           event.gamepad = window.fakePad;
           window.dispatchEvent(event);
         };`;
+      // Each on a new game, from the player's place at the start.
       let game;
-      before(async () => {
+      beforeEach(async () => {
         game = await open({ width: 800, height: 600 }, kFakePad);
       });
-      after(async () => {
+      afterEach(async () => {
         await game?.close();
       });
 
@@ -432,13 +429,21 @@ for (const engine of engines) {
           await setPad(game, [], [0, 0], "gamepadconnected");
           const start = await playerAt(game);
           await setPad(game, [15]);
-          await pause(600);
-          const walked = await playerAt(game);
+          const walked = await waitForPlayer(game, (at) => at.x - start.x > 32);
           assert.ok(walked.x - start.x > 32, `player at x ${start.x}, then ${walked.x}`);
+          // Let go and standing still, on the ground: the way right steps down, and a busy
+          // machine may see the jump only once the player has walked off the step.
+          await setPad(game);
+          let last = walked;
+          const rest = await waitForPlayer(game, (at) => {
+            const still = Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5;
+            last = at;
+            return still;
+          });
+          await setPad(game, [0]);
+          const air = await waitForPlayer(game, (at) => rest.y - at.y > 16);
+          assert.ok(rest.y - air.y > 16, `player at y ${rest.y}, then ${air.y}`);
           await setPad(game, [15, 0]);
-          await pause(200);
-          const air = await playerAt(game);
-          assert.ok(walked.y - air.y > 16, `player at y ${walked.y}, then ${air.y}`);
           await setPad(game, [15, 0], [0, 0], "gamepaddisconnected");
           // Let go, the player lands and slides to a halt; how many frames that takes in
           // real time depends on how busy the machine is.

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 
-import { engines, openGame, pause, startBrowser, startXvfb, waitFor } from "./browser.mjs";
+import { drawsMore, engines, openGame, startBrowser, startXvfb, waitFor } from "./browser.mjs";
 
 // The window class xdotool finds each browser's window by.
 const kWindowClass = { chromium: "chromium", firefox: "firefox", webkit: "MiniBrowser" };
@@ -37,9 +37,8 @@ for (const engine of engines) {
           for (const type of ["keydown", "keyup"])
             window.addEventListener(type, (event) => window.keyLog.push(type + " " + event.code));
           document.addEventListener("fullscreenchange", () => {
-            window.heardLeaving = document.fullscreenElement === null;
+            if (document.fullscreenElement === null) window.heardLeavingAt = performance.now();
           });`);
-        const frames = () => game.evaluate(() => window.vantorelProbe.frames);
         const browserWindow = x("search", "--onlyvisible", "--class", kWindowClass[engine])
           .trim().split("\n").pop();
         x("windowfocus", "--sync", browserWindow);
@@ -47,13 +46,14 @@ for (const engine of engines) {
         await game.click("#fullscreen");
         await waitFor(game, () => document.fullscreenElement !== null, { timeout: 3000 });
         x("key", "Escape");
-        // Until the page has heard it left (WebKit tells a while after), the next Escape
-        // would be the same press.
-        await waitFor(game, () => window.heardLeaving === true, { timeout: 3000 });
-        const before = await frames();
-        await pause(300);
-        assert.ok(await frames() > before + 3, "the game stopped on leaving fullscreen");
+        await waitFor(game, () => window.heardLeavingAt !== undefined, { timeout: 3000 });
+        assert.ok(await drawsMore(game), "the game stopped on leaving fullscreen");
         assert.deepEqual(await game.evaluate(() => window.keyLog), []);
+
+        // An Escape within a quarter of a second of the page hearing that it left
+        // fullscreen (WebKit tells it a while after) is the same press; a player's next
+        // one comes later.
+        await waitFor(game, () => performance.now() - window.heardLeavingAt > 300);
 
         x("key", "Escape");
         await waitFor(game, () =>

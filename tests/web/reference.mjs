@@ -73,3 +73,12 @@ export async function playerAt(tab) {
       y: count > 0 ? sumY / count : null };
   });
 }
+
+// Finds the player in each new frame until wanted(place) holds, for at most timeout ms,
+// however slowly a busy machine draws; returns the last place found.
+export async function waitForPlayer(tab, wanted, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let place = await playerAt(tab);
+  while (!wanted(place) && Date.now() < until) place = await playerAt(tab);
+  return place;
+}
