@@ -132,16 +132,30 @@ canvas.addEventListener("mousedown", () => canvas.focus());
 // fails at once and the game starts from what is kept.
 const kUpdateWait = 3000;
 
+const withinTime = (promise, ms) =>
+  Promise.race([promise, new Promise((_, fail) => setTimeout(fail, ms))]);
+
+// The worker that answers this page asks the server whether it publishes another build (sw.js).
+function serverHasNewer(worker) {
+  return new Promise((done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => done(event.data);
+    worker.postMessage("newer?", [channel.port2]);
+  });
+}
+
 async function newerBuild() {
   const workers = navigator.serviceWorker;
   if (!workers?.controller) return false;
   const registration = await workers.getRegistration();
   if (!registration) return false;
+  // The browser's own check for a new worker is slow in Firefox (a second, every visit): it is
+  // asked only when the server has another build.
   try {
-    await Promise.race([registration.update(),
-      new Promise((_, fail) => setTimeout(fail, kUpdateWait))]);
+    if (await withinTime(serverHasNewer(workers.controller), kUpdateWait) === "yes")
+      await withinTime(registration.update(), kUpdateWait);
   } catch {
-    // Offline, or slow: the newer build, if any, waits for the next visit.
+    // Slow: the newer build, if any, waits for the next visit.
   }
   const next = registration.installing ?? registration.waiting;
   if (!next) return false;

@@ -226,12 +226,29 @@ for (const engine of engines) {
         const site = copySite();
         let { server, url } = await serve(site);
         const port = Number(new URL(url).port);
-        const game = await openGame(session, { url, isolated: true });
+        const game = await openGame(session, { url, isolated: true,
+          prepare: (tab) => tab.beforeLoad(() => {
+            window.updateChecks = 0;
+            // Not in the blank page a new tab starts with.
+            if (!window.ServiceWorkerRegistration) return;
+            const update = ServiceWorkerRegistration.prototype.update;
+            ServiceWorkerRegistration.prototype.update = function (...args) {
+              ++window.updateChecks;
+              return update.apply(this, args);
+            };
+          }) });
         try {
           await waitUntilKept(game);
           const first = JSON.parse(buildOf(site));
           assert.deepEqual(await kept(game), { [`vantorel-${first.build}`]: first.files });
           assert.ok(first.files.includes("vantorel.wasm") && first.files.includes("index.html"));
+
+          // With nothing new on the server, the browser's own check for a new worker (which
+          // Firefox takes a second over) is not waited for.
+          await game.evaluate(() => { window.vantorelLeaving = true; });
+          await game.reload();
+          await waitForFrames(game, 1);
+          assert.equal(await game.evaluate(() => window.updateChecks), 0);
 
           // The server gone: nothing answers on its port.
           stop(server);
