@@ -30,6 +30,12 @@ const probeScript = readFileSync(join(here, "frame_probe.js"), "utf8");
 
 export const kAllEngines = ["chromium", "firefox", "webkit"];
 
+export const engines = (process.env.VANTOREL_ENGINES ?? kAllEngines.join(","))
+  .split(/[\s,]+/).filter((name) => name !== "");
+for (const name of engines) {
+  if (!kAllEngines.includes(name)) throw new Error(`no engine "${name}" (${kAllEngines})`);
+}
+
 // Put before the page, takes WebGL away, as a browser without it (or with it blocked) has
 // none: the game draws through SDL's software renderer.
 export const kHideWebGL = `{
@@ -39,11 +45,6 @@ export const kHideWebGL = `{
       ? null : getContext.call(this, type, ...rest);
   };
 }`;
-export const engines = (process.env.VANTOREL_ENGINES ?? kAllEngines.join(","))
-  .split(/[\s,]+/).filter((name) => name !== "");
-for (const name of engines) {
-  if (!kAllEngines.includes(name)) throw new Error(`no engine "${name}" (${kAllEngines})`);
-}
 
 // Why an engine cannot run a test, for node:test's skip: { skip: only(engine, "chromium",
 // "touch emulation is Chromium's alone") } runs the test in Chromium and names the reason
@@ -71,11 +72,14 @@ export function startXvfb(screen = "1280x800x24") {
   });
 }
 
-function stopProcess(child) {
+// Ends a child, and with group set every process in its group too (a browser the driver
+// started, and the browser's own processes).
+function stopProcess(child, { group = false } = {}) {
   if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
   return new Promise((done) => {
     child.once("exit", done);
-    child.kill();
+    if (group) process.kill(-child.pid, "SIGTERM");
+    else child.kill();
   });
 }
 
@@ -91,7 +95,6 @@ async function launchPuppeteer(engine, profile, display) {
       headless: display === null,
       ...windowed,
       userDataDir: profile,
-      extraPrefsFirefox: { "browser.shell.checkDefaultBrowser": false },
     });
   }
   return puppeteer.launch({
@@ -182,7 +185,8 @@ const consoleRecorder = (logUrl) => `(() => {
       return before.apply(this, args);
     };
   }
-  window.addEventListener("error", (event) => send("pageerror", String(event.error ?? event.message)));
+  window.addEventListener("error",
+    (event) => send("pageerror", String(event.error ?? event.message)));
   window.addEventListener("unhandledrejection", (event) => send("pageerror", String(event.reason)));
 })();
 `;
@@ -325,8 +329,10 @@ class WebKitSession {
     const port = probe.address().port;
     await new Promise((done) => probe.close(done));
     this.webDriverUrl = `http://127.0.0.1:${port}`;
+    // In a process group of its own, so that no browser outlives the session even when the
+    // driver could not close it.
     this.webDriver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-      { env: { ...process.env, DISPLAY: this.display }, stdio: "ignore" });
+      { env: { ...process.env, DISPLAY: this.display }, stdio: "ignore", detached: true });
     const until = Date.now() + 20000;
     for (;;) {
       if (this.webDriver.exitCode !== null) throw new Error("WebKitWebDriver ended at start");
@@ -363,7 +369,7 @@ class WebKitSession {
 
   async close() {
     await this.driver?.quit().catch(() => {});
-    await stopProcess(this.webDriver);
+    await stopProcess(this.webDriver, { group: true });
     await stopProcess(this.xvfb);
     this.helper?.closeAllConnections();
     this.helper?.close();

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { clickAndWaitForGame, engines, kHideWebGL, openGame, pause, printed, startBrowser, statusOf,
-  waitFor, waitForFrames, waitForLine } from "./browser.mjs";
+  waitFor, waitForLine } from "./browser.mjs";
 import { desktopReference, giveReference, playerAt, waitForPlayer } from "./reference.mjs";
 
 const kSparksLine = "Loading sprite: ../content/sprites/umbercrag/Sparks.pbm";
@@ -164,7 +164,8 @@ for (const engine of engines) {
         { prepare: (tab) => tab.beforeLoad("delete window.WebAssembly;"), frames: 0 });
       try {
         await waitFor(bare, () => document.readyState === "complete");
-        assert.equal(await statusOf(bare), "Vantorel cannot run here: this browser has no WebAssembly.");
+        assert.equal(await statusOf(bare),
+          "Vantorel cannot run here: this browser has no WebAssembly.");
         // Nothing fetched from the site after the page itself (WebKit's test script comes
         // from elsewhere).
         assert.deepEqual(await bare.evaluate(() => performance.getEntriesByType("resource")

@@ -109,7 +109,8 @@ for (const engine of engines) {
           for (const { name, viewport } of layouts) {
             const game = await open(viewport);
             const at = await geometry(game);
-            const screen = { left: 0, top: 0, right: at.viewport.width, bottom: at.viewport.height };
+            const screen =
+              { left: 0, top: 0, right: at.viewport.width, bottom: at.viewport.height };
             assert.ok(inside(at.canvas, screen), `${name}: canvas ${JSON.stringify(at.canvas)}`);
             assert.ok(Math.abs(at.canvas.width * 3 - at.canvas.height * 4) < 0.01,
               `${name}: not 4:3`);
@@ -362,7 +363,8 @@ for (const engine of engines) {
       const kFakePad = `
         window.fakePad = { index: 0, id: "Fake standard pad", mapping: "standard",
           connected: false, timestamp: 0, axes: [0, 0, 0, 0],
-          buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+          buttons: Array.from({ length: 17 },
+            () => ({ pressed: false, touched: false, value: 0 })) };
         navigator.getGamepads = () =>
           [window.fakePad.connected ? window.fakePad : null, null, null, null];
         window.padEvent = (type) => {

@@ -27,8 +27,8 @@ for (const engine of engines) {
       xvfb?.kill();
     });
 
-    const x = (...args) =>
-      execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" });
+    const x = (...args) => execFileSync("xdotool", args,
+      { env: { ...process.env, DISPLAY: display }, encoding: "utf8" });
 
     test("the browser's own Escape leaves fullscreen and the game goes on; the next one quits",
       async () => {

@@ -256,7 +256,8 @@ for (const engine of engines) {
           await game.evaluate(() => { window.vantorelLeaving = true; });
           await game.reload();
           await waitForFrames(game, 1);
-          const lines = () => printed(game).slice(before).filter((text) => text.startsWith(kSheetLine));
+          const lines = () =>
+            printed(game).slice(before).filter((text) => text.startsWith(kSheetLine));
           for (let waited = 0; lines().length < 8 && waited < 3000; waited += 50) await pause(50);
           assert.equal(lines().length, 8, lines().join("\n"));
           assert.deepEqual(game.errors, []);
