@@ -47,8 +47,8 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # The three browser engines the page is tested in (Chromium; Firefox ESR; WebKitGTK's
 # MiniBrowser with its WebKitWebDriver) and the browser tests' npm packages, exactly as
-# tests/web/package-lock.json pins them; Xvfb for WebKitGTK, which has no headless mode, and
-# with xdotool for the test that presses Escape through X.
+# tests/web/package-lock.json pins them; Xvfb for WebKitGTK, which has no headless mode,
+# and for the test that presses Escape through X with xdotool.
 ensure_browser_tools() {
   ensure_packages chromium firefox-esr webkit2gtk-driver xvfb xdotool
   # Node's own npm where it brought one; Debian's otherwise.

@@ -155,7 +155,7 @@ async function newerBuild() {
     if (await withinTime(serverHasNewer(workers.controller), kUpdateWait) === "yes")
       await withinTime(registration.update(), kUpdateWait);
   } catch {
-    // Slow: the newer build, if any, waits for the next visit.
+    // Slow, or cut off half way: the newer build, if any, waits for the next visit.
   }
   const next = registration.installing ?? registration.waiting;
   if (!next) return false;

@@ -195,6 +195,8 @@ class WebDriverTab {
   constructor(session) {
     this.engine = "webkit";
     this.session = session;
+    // Lines of pages loaded before this tab was opened may still be on their way.
+    this.openedAt = Date.now();
     this.lines = [];
     this.errors = [];
     this.order = [];
@@ -207,6 +209,7 @@ class WebDriverTab {
 
   // Called by the session's log server.
   heard({ page, line, type, text }) {
+    if (page < this.openedAt) return;
     let at = this.order.length;
     while (at > 0 && (this.order[at - 1].page > page ||
       (this.order[at - 1].page === page && this.order[at - 1].line > line))) --at;
@@ -490,11 +493,13 @@ export const statusOf = (tab) =>
 // The lines the game printed, in order.
 export const printed = (tab) => tab.lines.map((line) => line.text);
 
-// Waits until the page has printed a line, at most timeout ms.
-export async function waitForLine(tab, text, timeout = 5000) {
+// Waits until the page has printed a line (after the first lines given, if any), at most
+// timeout ms.
+export async function waitForLine(tab, text, { from = 0, timeout = 5000 } = {}) {
   const until = Date.now() + timeout;
-  while (!printed(tab).includes(text) && Date.now() < until) await pause(50);
-  return printed(tab).includes(text);
+  const seen = () => printed(tab).slice(from).includes(text);
+  while (!seen() && Date.now() < until) await pause(50);
+  return seen();
 }
 
 // Resolves after ms of the game's own time passing in the page.

@@ -74,10 +74,12 @@ for (const engine of engines) {
       await session?.close();
     });
 
-    test("start-up prints the desktop build's eight sheet lines, each once, and no error", () => {
-      assert.deepEqual(startupLines(game), reference.startupLines);
-      assert.deepEqual(game.errors, []);
-    });
+    test("start-up prints the desktop build's eight sheet lines, each once, and no error",
+      async () => {
+        assert.ok(await waitForLine(game, reference.startupLines.at(-1)));
+        assert.deepEqual(startupLines(game), reference.startupLines);
+        assert.deepEqual(game.errors, []);
+      });
 
     test("the first frame's wall tiles and HUD equal the desktop build's, pixel for pixel",
       async () => {
@@ -102,7 +104,7 @@ for (const engine of engines) {
       await game.keyDown("KeyX");
       await pause(100);
       await game.keyUp("KeyX");
-      assert.ok(await waitForLine(game, kSparksLine, 3000), "no Sparks line");
+      assert.ok(await waitForLine(game, kSparksLine, { timeout: 3000 }), "no Sparks line");
       assert.equal(printed(game).filter((text) => text === kSparksLine).length, 1);
       assert.deepEqual(game.errors, []);
     });
@@ -129,7 +131,7 @@ for (const engine of engines) {
         // Play again starts a new game.
         const linesBefore = game.lines.length;
         await clickAndWaitForGame(game, "#status button");
-        assert.ok(await waitForLine(game, reference.startupLines.at(-1)));
+        assert.ok(await waitForLine(game, reference.startupLines.at(-1), { from: linesBefore }));
         const again = game.lines.slice(linesBefore).map((line) => line.text)
           .filter((text) => text.startsWith("Loading sprite: "));
         assert.deepEqual(again, reference.startupLines);

@@ -202,7 +202,7 @@ for (const engine of engines) {
           await touch.down([1, "KeyX"]);
           await pause(100);
           await touch.up([1, "KeyX"]);
-          assert.ok(await waitForLine(game, kSparksLine, 3000), "no Sparks line");
+          assert.ok(await waitForLine(game, kSparksLine, { timeout: 3000 }), "no Sparks line");
           assert.equal(printed(game).filter((text) => text === kSparksLine).length, 1);
           assert.deepEqual(await keyLog(game), ["keydown KeyX", "keyup KeyX"]);
         });
