@@ -57,6 +57,8 @@ export function only(engine, wanted, reason) {
 const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 // Large enough for the biggest desktop the tests try, with the window's own bar.
 const kWebKitScreen = "2048x1280x24";
+// The longest a page load, a script or a new session may take WebKitWebDriver.
+const kWebDriverWait = 60000;
 
 // Xvfb picks a free display and writes its number on descriptor 3.
 export function startXvfb(screen = "1280x800x24") {
@@ -336,6 +338,14 @@ class WebKitSession {
     // driver could not close it.
     this.webDriver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
       { env: { ...process.env, DISPLAY: this.display }, stdio: "ignore", detached: true });
+    const driverGroup = -this.webDriver.pid;
+    process.once("exit", () => {
+      try {
+        process.kill(driverGroup, "SIGTERM");
+      } catch {
+        // Already gone.
+      }
+    });
     const until = Date.now() + 20000;
     for (;;) {
       if (this.webDriver.exitCode !== null) throw new Error("WebKitWebDriver ended at start");
@@ -349,12 +359,24 @@ class WebKitSession {
     }
   }
 
+  // A busy machine once left a new session unanswered: that fails the test, not the run.
   async newDriver() {
-    this.driver = await new Builder().usingServer(this.webDriverUrl).withCapabilities({
+    const driver = new Builder().usingServer(this.webDriverUrl).withCapabilities({
       browserName: "MiniBrowser",
       "webkitgtk:browserOptions": { binary: process.env.WEBKIT_BROWSER ?? kMiniBrowser,
         args: ["--automation"] },
+      timeouts: { pageLoad: kWebDriverWait, script: kWebDriverWait },
     }).build();
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() =>
+        fail(new Error(`WebKitWebDriver made no session in ${kWebDriverWait} ms`)), kWebDriverWait);
+    });
+    try {
+      this.driver = await Promise.race([driver, late]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   async newTab({ isolated = false } = {}) {
