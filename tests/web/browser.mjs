@@ -285,6 +285,20 @@ class WebDriverTab {
   }
 }
 
+// A busy machine once left a new session unanswered: that fails a test, not the whole run.
+async function withinTime(promise, what) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`waited ${kWebDriverWait} ms for ${what}`)),
+      kWebDriverWait);
+  });
+  try {
+    return await Promise.race([promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 class WebKitSession {
   // On the X display given, or on an Xvfb of its own.
   async start(display) {
@@ -359,7 +373,6 @@ class WebKitSession {
     }
   }
 
-  // A busy machine once left a new session unanswered: that fails the test, not the run.
   async newDriver() {
     const driver = new Builder().usingServer(this.webDriverUrl).withCapabilities({
       browserName: "MiniBrowser",
@@ -367,16 +380,7 @@ class WebKitSession {
         args: ["--automation"] },
       timeouts: { pageLoad: kWebDriverWait, script: kWebDriverWait },
     }).build();
-    let timer;
-    const late = new Promise((_, fail) => {
-      timer = setTimeout(() =>
-        fail(new Error(`WebKitWebDriver made no session in ${kWebDriverWait} ms`)), kWebDriverWait);
-    });
-    try {
-      this.driver = await Promise.race([driver, late]);
-    } finally {
-      clearTimeout(timer);
-    }
+    this.driver = await withinTime(driver, "WebKitWebDriver to make a session");
   }
 
   async newTab({ isolated = false } = {}) {
@@ -385,7 +389,7 @@ class WebKitSession {
     if (this.tab) await this.tab.close();
     // A new browser has nothing kept from the visits before.
     if (isolated) {
-      await this.driver.quit();
+      await withinTime(this.driver.quit(), "WebKitWebDriver to end a session");
       await this.newDriver();
     }
     this.tab = new WebDriverTab(this);
@@ -393,7 +397,7 @@ class WebKitSession {
   }
 
   async close() {
-    await this.driver?.quit().catch(() => {});
+    await withinTime(this.driver?.quit(), "WebKitWebDriver to end a session").catch(() => {});
     await stopProcess(this.webDriver, { group: true });
     await stopProcess(this.xvfb);
     this.helper?.closeAllConnections();
