@@ -94,6 +94,12 @@ for (const engine of engines) {
       } });
       await game.evaluate(kKeyLog);
       await giveReference(game, reference);
+      // The controls' script comes in beside the game, maybe after its first frame.
+      await waitFor(game, () => {
+        const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+        document.getElementById("actions").firstElementChild.dispatchEvent(menu);
+        return menu.defaultPrevented;
+      }, { message: "the touch controls' script" });
       return game;
     }
 
