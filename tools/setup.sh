@@ -45,10 +45,12 @@ WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool openbox imagemagick icoutils unz
 # libFuzzer comes with clang's runtime libraries.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
-# Chromium and the browser tests' npm packages, exactly as tests/web/package-lock.json
-# pins them; Xvfb and xdotool for the test that presses Escape through X.
+# The three browser engines the page is tested in (Chromium; Firefox ESR; WebKitGTK's
+# MiniBrowser with its WebKitWebDriver) and the browser tests' npm packages, exactly as
+# tests/web/package-lock.json pins them; Xvfb for WebKitGTK, which has no headless mode,
+# and for the test that presses Escape through X with xdotool.
 ensure_browser_tools() {
-  ensure_packages chromium xvfb xdotool
+  ensure_packages chromium firefox-esr webkit2gtk-driver xvfb xdotool
   # Node's own npm where it brought one; Debian's otherwise.
   command -v npm > /dev/null || ensure_packages npm
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

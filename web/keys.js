@@ -53,12 +53,20 @@ export function releaseAll(holder) {
 }
 
 // Escape in fullscreen: browsers leave fullscreen on it, and may or may not pass the key on
-// as well. Either way the player meant "leave fullscreen", not "quit": that Escape never
-// reaches the game, nor one arriving just after the browser left; the next one quits.
+// as well (WebKit keeps the keydown but passes the keyup on). Either way the player meant
+// "leave fullscreen", not "quit": that Escape never reaches the game, nor one arriving just
+// after the browser left; the next one quits.
 const kEscapeAfterFullscreen = 250;
 let fullscreen = false;
 let leftFullscreenAt = -Infinity;
 let escapeLeavesFullscreen = false;
+
+// Said by the page as soon as its request for fullscreen is granted: WebKit tells the page
+// it changed a while later, and an Escape may come first. (On a busy machine the grant may
+// itself come late, after fullscreen was left again.)
+export function enteredFullscreen() {
+  fullscreen = document.fullscreenElement !== null;
+}
 
 function leavingFullscreen() {
   if (document.fullscreenElement) {
@@ -99,7 +107,10 @@ export function installKeyboard() {
   }, true);
   window.addEventListener("keyup", (event) => {
     if (ours.has(event) || !(event.code in kGameKeys)) return;
-    if (event.code === "Escape" && escapeLeavesFullscreen) {
+    // Nor the keyup of an Escape whose keydown the browser kept for itself (WebKit, leaving
+    // fullscreen, whenever its change events come): the game quits on the press alone.
+    const pressedHere = holders.get(event.code)?.has("keyboard") === true;
+    if (event.code === "Escape" && (escapeLeavesFullscreen || !pressedHere)) {
       escapeLeavesFullscreen = false;
       keep(event);
       return;

@@ -99,6 +99,7 @@ fullscreen.addEventListener("click", async () => {
   } catch {
     return;
   }
+  keyboard?.enteredFullscreen();
   if (document.body.classList.contains("touch"))
     screen.orientation?.lock?.("landscape").catch(() => {});
   canvas.focus();
@@ -107,10 +108,12 @@ fullscreen.addEventListener("click", async () => {
 // --- Keys: the keyboard, touch and gamepad scripts come in beside the game, not ahead of it
 // (they take the window's keys on the way down, ahead of SDL's listeners, whenever they
 // arrive).
+let keyboard = null;
 const kKeyScripts = {
-  "keys.js": ({ installKeyboard, nameKeys }) => {
-    installKeyboard();
-    nameKeys(document.getElementById("keys"));
+  "keys.js": (module) => {
+    keyboard = module;
+    module.installKeyboard();
+    module.nameKeys(document.getElementById("keys"));
   },
   "controls.js": ({ installControls }) => installControls(document.querySelectorAll(".controls")),
   "gamepad.js": ({ installGamepads }) => installGamepads(),
@@ -129,16 +132,30 @@ canvas.addEventListener("mousedown", () => canvas.focus());
 // fails at once and the game starts from what is kept.
 const kUpdateWait = 3000;
 
+const withinTime = (promise, ms) =>
+  Promise.race([promise, new Promise((_, fail) => setTimeout(fail, ms))]);
+
+// The worker that answers this page asks the server whether it publishes another build (sw.js).
+function serverHasNewer(worker) {
+  return new Promise((done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => done(event.data);
+    worker.postMessage("newer?", [channel.port2]);
+  });
+}
+
 async function newerBuild() {
   const workers = navigator.serviceWorker;
   if (!workers?.controller) return false;
   const registration = await workers.getRegistration();
   if (!registration) return false;
+  // The browser's own check for a new worker is slow in Firefox (a second, every visit): it is
+  // asked only when the server has another build.
   try {
-    await Promise.race([registration.update(),
-      new Promise((_, fail) => setTimeout(fail, kUpdateWait))]);
+    if (await withinTime(serverHasNewer(workers.controller), kUpdateWait) === "yes")
+      await withinTime(registration.update(), kUpdateWait);
   } catch {
-    // Offline, or slow: the newer build, if any, waits for the next visit.
+    // Slow, or cut off half way: the newer build, if any, waits for the next visit.
   }
   const next = registration.installing ?? registration.waiting;
   if (!next) return false;

@@ -10,10 +10,26 @@ self.addEventListener("install", (event) => {
     cache.addAll(kSite.files.map((file) => new Request(file, { cache: "no-cache" })))));
 });
 
+// Whether the server publishes another build than this: "yes", "no", or "unknown" when it
+// cannot be reached.
+async function serverHasNewer() {
+  try {
+    const response = await fetch("sw.js", { cache: "no-store" });
+    const published = /^const kSite = (.*);$/m.exec(await response.text());
+    return published !== null && JSON.parse(published[1]).build === kSite.build ? "no" : "yes";
+  } catch {
+    return "unknown";
+  }
+}
+
 // A new build waits until the page is ready to start again on it (page.js), so that no game
 // ever runs on files of two builds.
 self.addEventListener("message", (event) => {
   if (event.data === "take over") self.skipWaiting();
+  // Asked by the page on each visit before it starts the game: quicker than the browser's own
+  // check for a new worker, which fetches and compares the same file.
+  if (event.data === "newer?") event.waitUntil(serverHasNewer().then((answer) =>
+    event.ports[0]?.postMessage(answer)));
 });
 
 self.addEventListener("activate", (event) => {

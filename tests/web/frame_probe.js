@@ -34,11 +34,15 @@
 
   let drew = false;
   let wokeAt = 0;
-  const clear = WebGLRenderingContext.prototype.clear;
-  WebGLRenderingContext.prototype.clear = function (...args) {
-    drew = true;
-    return clear.apply(this, args);
+  const watch = (prototype, name) => {
+    const before = prototype[name];
+    prototype[name] = function (...args) {
+      drew = true;
+      return before.apply(this, args);
+    };
   };
+  watch(WebGLRenderingContext.prototype, "clear");
+  watch(CanvasRenderingContext2D.prototype, "putImageData");
   const setTimeoutBefore = window.setTimeout;
   window.setTimeout = function (callback, delay, ...rest) {
     const now = performance.now();

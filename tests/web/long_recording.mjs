@@ -11,7 +11,7 @@ import { openGame, pause, startBrowser, waitForFrames } from "./browser.mjs";
 const minutes = Number(process.argv[2] ?? 5);
 const kKeys = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "KeyX", "KeyZ"];
 
-const session = await startBrowser();
+const session = await startBrowser("chromium");
 const { page } = await openGame(session);
 const folder = mkdtempSync(join(tmpdir(), "vantorel-long-"));
 const client = await page.createCDPSession();

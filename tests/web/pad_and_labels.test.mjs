@@ -1,11 +1,11 @@
-// What the page says and answers beside the game, in Debian's headless Chromium: a pad's
+// What the page says and answers beside the game, in each engine (browser.mjs): a pad's
 // Back with Start quits as the desktop game's does, the key line names Jump and Fire by the
 // player's own keyboard, and the touch controls are buttons with names a screen reader
 // says. Needs what browser.test.mjs needs.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openGame, pause, startBrowser } from "./browser.mjs";
+import { engines, only, openGame, pause, startBrowser, statusOf, waitFor } from "./browser.mjs";
 
 // What reaches the game, heard after the page's own listeners.
 const kKeyLog = `window.keyLog = [];
@@ -25,88 +25,93 @@ const layoutScript = (labels) => labels === null
   : `Object.defineProperty(navigator, "keyboard", { configurable: true, value: {
       getLayoutMap: async () => new Map(Object.entries(${JSON.stringify(labels)})) } });`;
 
-let session;
+const keyLog = (tab) => tab.evaluate(() => window.keyLog.splice(0));
 
-before(async () => {
-  session = await startBrowser();
-});
+for (const engine of engines) {
+  describe(engine, () => {
+    let session;
 
-after(async () => {
-  await session?.close();
-});
-
-async function open(script) {
-  const game = await openGame(session, (page) => page.evaluateOnNewDocument(script));
-  await game.page.evaluate(kKeyLog);
-  return game;
-}
-
-const keyLog = (page) => page.evaluate(() => window.keyLog.splice(0));
-const status = (page) => page.$eval("#status", (line) => line.textContent);
-
-describe("a gamepad's Back and Start", () => {
-  test("together quit, and neither alone does", async () => {
-    const { page, errors } = await open(kFakePad);
-    // Holds the buttons given (by index) for a few display frames.
-    const hold = (buttons) => page.evaluate(async (buttons) => {
-      for (const [index, button] of window.fakePad.buttons.entries()) {
-        button.pressed = buttons.includes(index);
-        button.value = button.pressed ? 1 : 0;
-      }
-      for (let frame = 0; frame < 3; ++frame)
-        await new Promise((done) => requestAnimationFrame(done));
-    }, buttons);
-    await page.evaluate(() => window.dispatchEvent(
-      Object.assign(new Event("gamepadconnected"), { gamepad: window.fakePad })));
-    for (const [what, buttons] of [["Back", [8]], ["Start", [9]], ["nothing", []]]) {
-      await hold(buttons);
-      await pause(100);
-      assert.deepEqual(await keyLog(page), [], what);
-      assert.doesNotMatch(await status(page), /ended/, what);
-    }
-    await hold([8, 9]);
-    await page.waitForFunction(
-      () => document.getElementById("status").textContent.startsWith("The game has ended."),
-      { timeout: 10000 });
-    assert.deepEqual(await keyLog(page), ["keydown Escape"]);
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-});
-
-describe("the key line", () => {
-  const cases = [
-    ["a US keyboard", { KeyZ: "z", KeyX: "x" }, "Z jump · X fire"],
-    ["a German keyboard", { KeyZ: "y", KeyX: "x" }, "Y jump · X fire"],
-    ["a French keyboard", { KeyZ: "w", KeyX: "x" }, "W jump · X fire"],
-    ["no layout the page can read", null, "Z (the key left of X) jump · X fire"],
-  ];
-  for (const [what, labels, named] of cases) {
-    test(`names Jump and Fire on ${what}`, async () => {
-      const { page, errors } = await open(layoutScript(labels));
-      const line = `Left/Right walk · Up/Down look · ${named} · Escape quit`;
-      await page.waitForFunction(
-        (line) => document.getElementById("keys").textContent === line, { timeout: 10000 }, line)
-        .catch(() => {});
-      assert.equal(await page.$eval("#keys", (keys) => keys.textContent), line);
-      assert.deepEqual(errors, []);
-      await page.close();
+    before(async () => {
+      session = await startBrowser(engine);
     });
-  }
-});
 
-describe("the touch controls", () => {
-  test("are buttons named Left, Right, Up, Down, Jump and Fire, and nothing else", async () => {
-    const { page, errors } = await open("");
-    await page.evaluate(() => document.body.classList.add("touch"));
-    const buttons = [];
-    const walk = (node) => {
-      if (node.role === "button") buttons.push(node.name);
-      for (const child of node.children ?? []) walk(child);
-    };
-    walk(await page.accessibility.snapshot({ root: await page.$("#stage") }));
-    assert.deepEqual(buttons.sort(), ["Down", "Fire", "Jump", "Left", "Right", "Up"]);
-    assert.deepEqual(errors, []);
-    await page.close();
+    after(async () => {
+      await session?.close();
+    });
+
+    async function open(script) {
+      const game = await openGame(session, { prepare: (tab) => tab.beforeLoad(script) });
+      await game.evaluate(kKeyLog);
+      return game;
+    }
+
+    describe("a gamepad's Back and Start", () => {
+      test("together quit, and neither alone does", async () => {
+        const page = await open(kFakePad);
+        // Holds the buttons given (by index) for a few display frames.
+        const hold = (buttons) => page.evaluate(async (buttons) => {
+          for (const [index, button] of window.fakePad.buttons.entries()) {
+            button.pressed = buttons.includes(index);
+            button.value = button.pressed ? 1 : 0;
+          }
+          for (let frame = 0; frame < 3; ++frame)
+            await new Promise((done) => requestAnimationFrame(done));
+        }, buttons);
+        await page.evaluate(() => window.dispatchEvent(
+          Object.assign(new Event("gamepadconnected"), { gamepad: window.fakePad })));
+        for (const [what, buttons] of [["Back", [8]], ["Start", [9]], ["nothing", []]]) {
+          await hold(buttons);
+          await pause(100);
+          assert.deepEqual(await keyLog(page), [], what);
+          assert.doesNotMatch(await statusOf(page), /ended/, what);
+        }
+        await hold([8, 9]);
+        await waitFor(page,
+          () => document.getElementById("status").textContent.startsWith("The game has ended."));
+        assert.deepEqual(await keyLog(page), ["keydown Escape"]);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      });
+    });
+
+    describe("the key line", () => {
+      const cases = [
+        ["a US keyboard", { KeyZ: "z", KeyX: "x" }, "Z jump · X fire"],
+        ["a German keyboard", { KeyZ: "y", KeyX: "x" }, "Y jump · X fire"],
+        ["a French keyboard", { KeyZ: "w", KeyX: "x" }, "W jump · X fire"],
+        ["no layout the page can read", null, "Z (the key left of X) jump · X fire"],
+      ];
+      for (const [what, labels, named] of cases) {
+        test(`names Jump and Fire on ${what}`, async () => {
+          const page = await open(layoutScript(labels));
+          const line = `Left/Right walk · Up/Down look · ${named} · Escape quit`;
+          await waitFor(page, (line) => document.getElementById("keys").textContent === line,
+            { args: [line] }).catch(() => {});
+          assert.equal(await page.evaluate(() => document.getElementById("keys").textContent), line);
+          assert.deepEqual(page.errors, []);
+          await page.close();
+        });
+      }
+    });
+
+    describe("the touch controls", () => {
+      test("are buttons named Left, Right, Up, Down, Jump and Fire, and nothing else",
+        { skip: only(engine, "chromium",
+          "only Chromium gives the page's accessibility tree (puppeteer)") },
+        async () => {
+          const tab = await open("");
+          const { page } = tab;
+          await page.evaluate(() => document.body.classList.add("touch"));
+          const buttons = [];
+          const walk = (node) => {
+            if (node.role === "button") buttons.push(node.name);
+            for (const child of node.children ?? []) walk(child);
+          };
+          walk(await page.accessibility.snapshot({ root: await page.$("#stage") }));
+          assert.deepEqual(buttons.sort(), ["Down", "Fire", "Jump", "Left", "Right", "Up"]);
+          assert.deepEqual(tab.errors, []);
+          await tab.close();
+        });
+    });
   });
-});
+}

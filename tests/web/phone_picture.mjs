@@ -8,13 +8,14 @@ if (!out) {
   console.error("usage: node tests/web/phone_picture.mjs OUT.png");
   process.exit(2);
 }
-const session = await startBrowser();
+// Phone emulation is Chromium's.
+const session = await startBrowser("chromium");
 try {
-  const { page } = await openGame(session, (page) => page.setViewport(
-    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }));
+  const tab = await openGame(session, { prepare: (each) => each.setViewport(
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }) });
   // A moment of play: the crystals settle.
   await pause(1500);
-  await page.screenshot({ path: out });
+  await tab.page.screenshot({ path: out });
 } finally {
   await session.close();
 }

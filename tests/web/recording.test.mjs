@@ -25,7 +25,8 @@ let session;
 let downloads;
 
 before(async () => {
-  session = await startBrowser();
+  // The keys on the real clock and the download go through the DevTools protocol.
+  session = await startBrowser("chromium");
   downloads = mkdtempSync(join(tmpdir(), "vantorel-downloads-"));
 });
 
@@ -36,12 +37,12 @@ after(async () => {
 
 // Opens the game with its downloads going into a folder of their own.
 async function openRecordedGame(name) {
-  const game = await openGame(session);
+  const tab = await openGame(session);
   const folder = join(downloads, name);
-  const client = await game.page.createCDPSession();
+  const client = await tab.page.createCDPSession();
   await client.send("Browser.setDownloadBehavior",
     { behavior: "allow", downloadPath: folder, eventsEnabled: true });
-  return { ...game, client, folder };
+  return { page: tab.page, errors: tab.errors, client, folder };
 }
 
 // Clicks Save recording; resolves with the downloaded file's name and path.

@@ -25,10 +25,10 @@ export function desktopReference() {
   }
 }
 
-// Hands the desktop frame and its regions to the page, as desktopFrame (ImageData)
+// Hands the desktop frame and its regions to the tab's page, as desktopFrame (ImageData)
 // and desktopRegions.
-export async function giveReference(page, reference) {
-  await page.evaluate(async (frame, regions) => {
+export async function giveReference(tab, reference) {
+  await tab.evaluate(async (frame, regions) => {
     const image = new Image();
     image.src = frame;
     await image.decode();
@@ -43,8 +43,8 @@ export async function giveReference(page, reference) {
 
 // Runs in the page: where the player is in the next frame, as the mean position of the
 // pixels whose colours the desktop frame shows only where it drew the player and the gun.
-export async function playerAt(page) {
-  return page.evaluate(async () => {
+export async function playerAt(tab) {
+  return tab.evaluate(async () => {
     const want = window.desktopFrame;
     const player = window.desktopRegions.filter((r) => r.kind === "player");
     const inPlayer = (x, y) =>
@@ -72,4 +72,13 @@ export async function playerAt(page) {
     return { colours: own.size, pixels: count, x: count > 0 ? sumX / count : null,
       y: count > 0 ? sumY / count : null };
   });
+}
+
+// Finds the player in each new frame until wanted(place) holds, for at most timeout ms,
+// however slowly a busy machine draws; returns the last place found.
+export async function waitForPlayer(tab, wanted, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let place = await playerAt(tab);
+  while (!wanted(place) && Date.now() < until) place = await playerAt(tab);
+  return place;
 }
