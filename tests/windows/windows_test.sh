@@ -56,6 +56,22 @@ wait_for() {
   done
 }
 
+# await_game SECONDS: waits for game_pid to end and sets status to its exit status, or to
+# "timeout" if it still runs after SECONDS.
+await_game() {
+  status=timeout
+  local deadline=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if ! kill -0 "$game_pid" 2> /dev/null; then
+      status=0
+      wait "$game_pid" || status=$?
+      game_pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
 failures=0
 pass() { echo "ok   $*"; }
 fail() {
@@ -300,17 +316,7 @@ else
   DISPLAY=$display xdotool windowfocus --sync "$window"
   DISPLAY=$display xdotool key Escape
 fi
-status=timeout
-deadline=$((SECONDS + 60))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  if ! kill -0 "$game_pid" 2> /dev/null; then
-    status=0
-    wait "$game_pid" || status=$?
-    game_pid=
-    break
-  fi
-  sleep 0.1
-done
+await_game 60
 if [ "$status" = 0 ] && [ ! -s "$work/game.err" ]; then
   pass "Escape in fullscreen ends it with status 0 and nothing on standard error"
 else
@@ -397,17 +403,7 @@ if [ "${VANTOREL_WINDOWS_RECORD:-0}" = 1 ]; then
       DISPLAY=$display xdotool "key$how" "$key"
     done < tests/played_keys.txt
   fi
-  status=timeout
-  deadline=$((SECONDS + 60))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if ! kill -0 "$game_pid" 2> /dev/null; then
-      status=0
-      wait "$game_pid" || status=$?
-      game_pid=
-      break
-    fi
-    sleep 0.1
-  done
+  await_game 60
   said=$(lines "$work/record.out" | sed -nE 's/^The game is recorded in (.*) \([0-9]+ frames\): send .*/\1/p')
   windows_path="Z:$(tr / '\\' <<< "$recording")"
   if [ "$status" = 0 ] && [ -n "$recording" ] && [ "$said" = "$windows_path" ]; then
